@@ -1,0 +1,2 @@
+// Support functions of Vantile.
+#include "myfuns.h"

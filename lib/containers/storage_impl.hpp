@@ -1,0 +1,109 @@
+// Storage of vectors and row-list matrices, written once over the element type.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "containers/elem_traits.hpp"
+
+#include "containers/mat.h"
+
+namespace zx::detail {
+
+inline Vec_header *header_of(const void *v) { return Vec_header_of(v); }
+template <class T> int length_of(const T *v) { return header_of(v)->length; }
+template <class T> int capacity_of(const T *v) { return header_of(v)->length_max; }
+
+// Growth on insertion: n -> 4n/3 + 1 (1, 2, 3, 5, 7, 10, ...).
+inline int grown_capacity(int n) { return 4 * n / 3 + 1; }
+
+inline int resolve_end(int i, int n) { return i == end ? n - 1 : i; }
+
+template <class T> T *new_vec(int length, int capacity)
+{
+  return static_cast<T *>(__Vec_new_alloc(static_cast<int>(sizeof(T)), length, capacity));
+}
+
+template <class T> T *realloc_vec(T *v, int length, int capacity)
+{
+  return static_cast<T *>(__Vec_new_realloc(v, static_cast<int>(sizeof(T)), length, capacity));
+}
+
+template <class T> T *set_length(T *v, int n)
+{
+  if (capacity_of(v) < n) v = realloc_vec(v, length_of(v), n);
+  header_of(v)->length = n;
+  return v;
+}
+
+template <class T> T *set_capacity(T *v, int n)
+{
+  if (n <= length_of(v)) return v;
+  return realloc_vec(v, length_of(v), n);
+}
+
+template <class T> T *insert(T *v, int i, T x)
+{
+  int n = length_of(v);
+  if (n + 1 > capacity_of(v)) v = realloc_vec(v, n, grown_capacity(n));
+  for (int k = n; k > i; k--) v[k] = v[k - 1];
+  v[i] = x;
+  header_of(v)->length = n + 1;
+  return v;
+}
+
+template <class T> T *remove(T *v, int i)
+{
+  int n = length_of(v);
+  for (int k = i; k < n - 1; k++) v[k] = v[k + 1];
+  header_of(v)->length = n - 1;
+  return v;
+}
+
+template <class T> T *pop(T *v)
+{
+  header_of(v)->length--;
+  return v;
+}
+
+template <class T> T *element(T *v, int i) { return v + resolve_end(i, length_of(v)); }
+
+template <class T> int vec_equal(const T *a, const T *b)
+{
+  int n = length_of(a);
+  if (n != length_of(b)) return 0;
+  for (int i = 0; i < n; i++)
+    if (!elem_eq(a[i], b[i])) return 0;
+  return 1;
+}
+
+template <class T> T *clone(const T *v)
+{
+  T *c = new_vec<T>(length_of(v), length_of(v));
+  std::memcpy(static_cast<void *>(c), v, sizeof(T) * static_cast<size_t>(length_of(v)));
+  return c;
+}
+
+// ---- matrices -------------------------------------------------------------
+
+template <class T> using Mat = T **;
+
+template <class T> int height_of(T *const *m) { return length_of(m); }
+template <class T> int width_of(T *const *m) { return length_of(m[0]); }
+
+template <class T> Mat<T> new_mat(int h, int w, int hmax, int wmax)
+{
+  return static_cast<Mat<T>>(__Mat_new_alloc(static_cast<int>(sizeof(T)), h, w, hmax, wmax));
+}
+template <class T> Mat<T> new_mat(int h, int w) { return new_mat<T>(h, w, h, w); }
+
+template <class T> void fill_rows(Mat<T> m, T x)
+{
+  int h = height_of(m), w = width_of(m);
+  for (int i = 0; i < h; i++) {
+    T *r = m[i];
+    for (int j = 0; j < w; j++) r[j] = x;
+  }
+}
+
+}  // namespace zx::detail

@@ -1,0 +1,243 @@
+// Diagnostics and the library's printer.
+//
+// zx_vfprintf walks the format one character at a time. Each of the markers %,
+// $ and # opens a specification that runs to the first letter of its set
+// ("sdxcfgpzP", "idxbfgvzP", "idxbfgmzP"); everything between is copied as it
+// stands. A $ conversion prints a whole vector as "[e0 e1 ...]" with the
+// specification turned into a scalar one; a # conversion prints a matrix row by
+// row with the specification turned into a vector one. Element sizes are
+// checked against the vector header before anything of a vector is printed.
+#include "io/io.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "containers/mat.h"
+
+namespace {
+
+// The default formats: 20 characters and the terminator.
+constexpr size_t kDefaultFmtLen = 20;
+char zx_printf_vec_default_fmt[kDefaultFmtLen + 1] = "%.3lf";
+char zx_printf_mat_default_fmt[kDefaultFmtLen + 1] = "$9.3lf";
+
+// A conversion specification, marker to letter inclusive, is at most 99 characters.
+constexpr size_t kSpecLen = 99;
+
+void set_default(char *dst, const char *fmt, const char *setter)
+{
+  if (std::strlen(fmt) > kDefaultFmtLen) {
+    zx_warning("%s: a default format holds at most %d characters; keeping \"%s\"\n", setter,
+               static_cast<int>(kDefaultFmtLen), dst);
+    return;
+  }
+  std::strcpy(dst, fmt);
+}
+
+[[noreturn]] void unrecognized()
+{
+  std::fputs("## zx_vfprintf : unrecognized type ## ", stderr);
+  std::exit(1);
+}
+
+void put_scalar(FILE *f, const char *spec, ...)
+{
+  va_list ap;
+  va_start(ap, spec);
+  std::vfprintf(f, spec, ap);
+  va_end(ap);
+}
+
+// Complex notation with the scalar specification s (its letter already f).
+void put_cplx(FILE *f, const char *s, cplx z)
+{
+  if (z.re == 0 && z.im == 0) {
+    std::fputc('0', f);
+    return;
+  }
+  if (z.re != 0) put_scalar(f, s, z.re);
+  if (z.im > 0) {
+    std::fputc('+', f);
+    put_scalar(f, s, z.im);
+    std::fputc('i', f);
+  } else if (z.im < 0) {
+    put_scalar(f, s, z.im);
+    std::fputc('i', f);
+  }
+}
+
+// Polynomial notation of the coefficients c with the scalar specification s.
+void put_poly(FILE *f, const char *s, const double *c)
+{
+  int n = vec_length(c);
+  if (n == 0) {
+    std::fputs("(0)", f);
+    return;
+  }
+  std::fputc('(', f);
+  for (int k = 0; k < n; k++) {
+    if (k) std::fputs(" + ", f);
+    put_scalar(f, s, c[k]);
+    if (k) std::fprintf(f, "*X^%d", k);
+  }
+  std::fputc(')', f);
+}
+
+void set_last(char *spec, size_t len, char letter) { spec[len - 1] = letter; }
+
+}  // namespace
+
+extern "C" {
+
+void zx_set_vec_default_fmt(const char *fmt) { set_default(zx_printf_vec_default_fmt, fmt, "zx_set_vec_default_fmt"); }
+void zx_set_mat_default_fmt(const char *fmt) { set_default(zx_printf_mat_default_fmt, fmt, "zx_set_mat_default_fmt"); }
+
+void zx_printf(const char *fmt, ...)
+{
+  va_list ap;
+  va_start(ap, fmt);
+  zx_vfprintf(stdout, fmt, ap);
+  va_end(ap);
+}
+
+void zx_vprintf(const char *fmt, va_list ap) { zx_vfprintf(stdout, fmt, ap); }
+
+void zx_fprintf(FILE *stream, const char *fmt, ...)
+{
+  va_list ap;
+  va_start(ap, fmt);
+  zx_vfprintf(stream, fmt, ap);
+  va_end(ap);
+}
+
+void zx_vfprintf(FILE *f, const char *fmt, va_list ap)
+{
+  for (const char *p = fmt; *p;) {
+    char marker = *p;
+    if (marker != '%' && marker != '$' && marker != '#') {
+      std::fputc(*p++, f);
+      continue;
+    }
+    if (p[1] == marker) {
+      std::fputc(marker, f);
+      p += 2;
+      continue;
+    }
+    const char *letters = marker == '%' ? "sdxcfgpzP" : marker == '$' ? "idxbfgvzP" : "idxbfgmzP";
+    const char *q = p + 1;
+    while (*q && !std::strchr(letters, *q)) q++;
+    if (!*q) unrecognized();
+    size_t len = static_cast<size_t>(q - p) + 1;
+    if (len > kSpecLen) unrecognized();
+    char spec[kSpecLen + 1];
+    std::memcpy(spec, p, len);
+    spec[len] = '\0';
+    char letter = *q;
+    p = q + 1;
+
+    if (marker == '%') {
+      switch (letter) {
+        case 's': put_scalar(f, spec, va_arg(ap, const char *)); break;
+        case 'd': put_scalar(f, spec, va_arg(ap, int)); break;
+        case 'c': put_scalar(f, spec, static_cast<int>(static_cast<char>(va_arg(ap, int)))); break;
+        case 'x':
+          std::fputs("0x", f);
+          put_scalar(f, spec, va_arg(ap, int));
+          break;
+        case 'f':
+        case 'g': put_scalar(f, spec, va_arg(ap, double)); break;
+        case 'p': put_scalar(f, spec, va_arg(ap, void *)); break;
+        case 'z':
+          set_last(spec, len, 'f');
+          put_cplx(f, spec, va_arg(ap, cplx));
+          break;
+        case 'P':
+          set_last(spec, len, 'f');
+          put_poly(f, spec, va_arg(ap, const double *));
+          break;
+      }
+      continue;
+    }
+
+    if (marker == '$') {
+      void *v = va_arg(ap, void *);
+      const Vec_header *h = Vec_header_of(v);
+      spec[0] = '%';
+      int need = 8;
+      const char *what = "Double";
+      switch (letter) {
+        case 'f': case 'g': case 'v': break;
+        case 'd': case 'x': case 'i': need = 4; what = "Integer"; break;
+        case 'b': need = 1; what = "Byte"; break;
+        case 'z': need = 16; what = "Complex"; break;
+        case 'P': need = static_cast<int>(sizeof(void *)); what = "Polynomial"; break;
+      }
+      if (h->element_size != need) {
+        zx_warning("Incompatible formatting type in zx_fprintf. %s base type was expected\n", what);
+        return;
+      }
+      const char *e = spec;
+      if (letter == 'v') e = zx_printf_vec_default_fmt;
+      if (letter == 'i' || letter == 'b') set_last(spec, len, 'd');
+      if (letter == 'z') set_last(spec, len, 'f');
+      std::fputc('[', f);
+      for (int i = 0, n = h->length; i < n; i++) {
+        if (i) std::fputc(' ', f);
+        switch (letter) {
+          case 'f': case 'g': case 'v': zx_fprintf(f, e, static_cast<double *>(v)[i]); break;
+          case 'd': case 'x': case 'i': zx_fprintf(f, e, static_cast<int *>(v)[i]); break;
+          case 'b': zx_fprintf(f, e, static_cast<int>(static_cast<byte *>(v)[i])); break;
+          // Complex elements go straight to the notation, with their letter already f.
+          case 'z': put_cplx(f, e, static_cast<cplx *>(v)[i]); break;
+          case 'P': zx_fprintf(f, e, static_cast<double **>(v)[i]); break;
+        }
+      }
+      std::fputc(']', f);
+      continue;
+    }
+
+    // '#': a matrix, or for P a vector of rows of polynomial handles.
+    void **m = va_arg(ap, void **);
+    spec[0] = '$';
+    const char *r = spec;
+    if (letter == 'm') r = zx_printf_mat_default_fmt;
+    if (letter == 'i') set_last(spec, len, 'd');
+    std::fputc('[', f);
+    for (int i = 0, n = Vec_header_of(m)->length; i < n; i++) {
+      if (i) std::fputs("\n ", f);
+      zx_fprintf(f, r, m[i]);
+    }
+    std::fputc(']', f);
+  }
+}
+
+void zx_warning(const char *fmt, ...)
+{
+  std::fprintf(stderr, "## ZX Warning : %s:%d ##  ", "io.cpp", 80);
+  va_list ap;
+  va_start(ap, fmt);
+  zx_vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  std::fputc('\n', stderr);
+}
+
+void zx_error(const char *fmt, ...)
+{
+  std::fprintf(stderr, "## ZX Error : %s:%d ##  ", "io.cpp", 96);
+  va_list ap;
+  va_start(ap, fmt);
+  zx_vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  std::fputc('\n', stderr);
+  std::exit(1);
+}
+
+void __zx_assert(int cond, const char *file, int line, const char *text)
+{
+  if (cond) return;
+  std::fprintf(stderr, "## ZX Assert : %s:%d ##  %s\n", file, line, text);
+  std::abort();
+}
+
+}  // extern "C"
