@@ -8,6 +8,9 @@
 extern "C" {
 #endif
 
+/* A real function object: a function of x and an untyped pointer to its parameter record. */
+typedef double (*zx_function_t)(double x, void *args);
+
 #ifdef __cplusplus
 }
 #endif
