@@ -10,6 +10,7 @@
 
 #include <sys/time.h>
 
+#include <bit>
 #include <cmath>
 
 #include "containers/vec.h"
@@ -75,7 +76,7 @@ inline uint32_t next_word()
 inline double real2() { return next_word() * (1.0 / 4294967296.0); }
 inline double real3() { return (static_cast<double>(next_word()) + 0.5) * (1.0 / 4294967296.0); }
 
-ZigguratTables build_ziggurat()
+[[gnu::noinline]] ZigguratTables build_ziggurat()
 {
   ZigguratTables t;
   const double two32 = 4294967296.0;
@@ -96,13 +97,48 @@ ZigguratTables build_ziggurat()
   return t;
 }
 
+// s x for the sign s = +1 when bit 11 of u is set, else -1, without a branch
+// (the bit is a coin flip, a branch on it mispredicts half the time).
+inline double with_sign(double x, uint32_t u)
+{
+  return std::bit_cast<double>(std::bit_cast<uint64_t>(x) ^ (static_cast<uint64_t>(~u & 0x800u) << 52));
+}
+
+inline const ZigguratTables &tables()
+{
+  static const ZigguratTables t = build_ziggurat();  // built on first use, lives until exit
+  return t;
+}
+
+
+// Steps 3 and 4 for a word u that failed the first comparison in layer i,
+// then new words until one is accepted. Kept out of line so that the fast
+// path saves no registers.
+[[gnu::noinline]] double randn_slow(uint32_t u, int i, double x)
+{
+  const ZigguratTables &t = tables();
+  for (;;) {
+    if (i == 0) {
+      // Tail beyond r: x exponential with rate r, accepted with prob. exp(-x^2/2).
+      double y;
+      do {
+        x = std::log(real3()) * (-0.2735663440503);
+        y = std::log(real3());
+      } while (x * x > -2 * y);
+      return with_sign(x + 3.6554204190269, u);
+    }
+    double v = real3();
+    if (std::exp(-0.5 * x * x) - t.fn[i] > v * (t.fn[i - 1] - t.fn[i])) return with_sign(x, u);
+    u = next_word();
+    i = static_cast<int>(u & 0xffu);
+    x = u * t.wn[i];
+    if (u < t.kn[i]) return with_sign(x, u);
+  }
+}
+
 }  // namespace
 
-const ZigguratTables &ziggurat_tables()
-{
-  static const ZigguratTables tables = build_ziggurat();  // built on first use, lives until exit
-  return tables;
-}
+const ZigguratTables &ziggurat_tables() { return tables(); }
 
 }  // namespace zx::detail
 
@@ -180,27 +216,12 @@ double zx_rand(void) { return zx::detail::real2(); }
 
 double zx_randn(void)
 {
-  using zx::detail::real3;
-  const zx::detail::ZigguratTables &t = zx::detail::ziggurat_tables();
-  for (;;) {
-    uint32_t u = next_word();
-    int i = static_cast<int>(u & 0xffu);
-    double x = u * t.wn[i];
-    bool positive = (u & 0x800u) != 0;
-    if (u < t.kn[i]) return positive ? x : -x;
-    if (i == 0) {
-      // Tail beyond r: x exponential with rate r, accepted with prob. exp(-x^2/2).
-      double y;
-      do {
-        x = std::log(real3()) * (-0.2735663440503);
-        y = std::log(real3());
-      } while (x * x > -2 * y);
-      x = x + 3.6554204190269;
-      return positive ? x : -x;
-    }
-    double v = real3();
-    if (std::exp(-0.5 * x * x) - t.fn[i] > v * (t.fn[i - 1] - t.fn[i])) return positive ? x : -x;
-  }
+  const zx::detail::ZigguratTables &t = zx::detail::tables();
+  uint32_t u = next_word();
+  int i = static_cast<int>(u & 0xffu);  // layer
+  double x = u * t.wn[i];               // all 32 bits, index and sign bits included
+  if (u < t.kn[i]) return zx::detail::with_sign(x, u);
+  return zx::detail::randn_slow(u, i, x);
 }
 
 double zx_randpdf(double a, double b, zx_function_t f, void *param)
