@@ -4,14 +4,16 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 #include <vector>
 
+#include "vec_checks.hpp"
 #include "zx_test.hpp"
 
 namespace {
+
+using namespace vec_checks;
 
 template <class T> struct Fill;
 template <> struct Fill<double> {
@@ -59,22 +61,6 @@ template <> struct Fill<cplx> {
   static cplx value(int k) { return zx_cplx(k, -2.0 * k - 1); }
 };
 
-template <class T> bool same(const T &a, const T &b)
-{
-  if constexpr (std::is_same_v<T, cplx>) return a.re == b.re && a.im == b.im;
-  else return a == b;
-}
-
-template <class T> ::testing::AssertionResult holds(const T *v, const std::vector<T> &want)
-{
-  int n = Vec_header_of(v)->length;
-  if (n != static_cast<int>(want.size()))
-    return ::testing::AssertionFailure() << "length " << n << ", want " << want.size();
-  for (int i = 0; i < n; i++)
-    if (!same(v[i], want[i])) return ::testing::AssertionFailure() << "differs at " << i;
-  return ::testing::AssertionSuccess();
-}
-
 template <class T> class VecFill : public ::testing::Test {
  protected:
   using A = Fill<T>;
@@ -102,15 +88,15 @@ TYPED_TEST(VecFill, SetAndSetBetweenWithEnd)
   using A = Fill<TypeParam>;
   const TypeParam x = A::value(7), y = A::value(9);
   typename A::owned v{A::new_set(x, 4)};
-  EXPECT_TRUE(holds(v.get(), {x, x, x, x}));
+  EXPECT_TRUE(exactly(v.get(), {x, x, x, x}));
   EXPECT_EQ(A::set_between(v.get(), 1, end, y), v.get());
-  EXPECT_TRUE(holds(v.get(), {x, y, y, y}));
+  EXPECT_TRUE(exactly(v.get(), {x, y, y, y}));
   A::set_between(v.get(), 0, 1, x);
-  EXPECT_TRUE(holds(v.get(), {x, x, y, y}));
+  EXPECT_TRUE(exactly(v.get(), {x, x, y, y}));
   A::set_between(v.get(), 2, 1, x);  // empty range
-  EXPECT_TRUE(holds(v.get(), {x, x, y, y}));
+  EXPECT_TRUE(exactly(v.get(), {x, x, y, y}));
   EXPECT_EQ(A::set(v.get(), y), v.get());
-  EXPECT_TRUE(holds(v.get(), {y, y, y, y}));
+  EXPECT_TRUE(exactly(v.get(), {y, y, y, y}));
 }
 
 TYPED_TEST(VecFill, ZerosOnesAndVoidVectors)
@@ -119,12 +105,12 @@ TYPED_TEST(VecFill, ZerosOnesAndVoidVectors)
   const TypeParam z = A::zero, o = A::one;
   typename A::owned v = this->counting(3);
   A::zeros(v.get());
-  EXPECT_TRUE(holds(v.get(), {z, z, z}));
+  EXPECT_TRUE(exactly(v.get(), {z, z, z}));
   EXPECT_EQ(A::ones(v.get()), v.get());
-  EXPECT_TRUE(holds(v.get(), {o, o, o}));
+  EXPECT_TRUE(exactly(v.get(), {o, o, o}));
   typename A::owned zs{A::new_zeros(2)}, os{A::new_ones(3)}, none{A::new_void()};
-  EXPECT_TRUE(holds(zs.get(), {z, z}));
-  EXPECT_TRUE(holds(os.get(), {o, o, o}));
+  EXPECT_TRUE(exactly(zs.get(), {z, z}));
+  EXPECT_TRUE(exactly(os.get(), {o, o, o}));
   EXPECT_EQ(Vec_header_of(none.get())->length, 0);
   EXPECT_EQ(Vec_header_of(none.get())->length_max, 0);
   typename A::owned empty{A::new_zeros(0)};
@@ -142,7 +128,7 @@ TYPED_TEST(VecFill, VoidKeepsCapacityAndContents)
   TypeParam *after = A::set_length(v.release(), 5);
   v.reset(after);
   EXPECT_EQ(after, before);
-  EXPECT_TRUE(holds(v.get(), this->values({0, 1, 2, 3, 4})));
+  EXPECT_TRUE(exactly(v.get(), this->values({0, 1, 2, 3, 4})));
 }
 
 TYPED_TEST(VecFill, InitAndCopyMemLeaveTheLength)
@@ -151,11 +137,11 @@ TYPED_TEST(VecFill, InitAndCopyMemLeaveTheLength)
   typename A::owned v{A::new_set(A::value(9), 4)};
   const std::vector<TypeParam> src = this->values({1, 2});
   A::init(v.get(), src.data(), 2);
-  EXPECT_TRUE(holds(v.get(), this->values({1, 2, 9, 9})));
+  EXPECT_TRUE(exactly(v.get(), this->values({1, 2, 9, 9})));
   std::vector<TypeParam> out(5, A::value(8));
   A::copy_mem(out.data(), v.get());
   const std::vector<TypeParam> want = this->values({1, 2, 9, 9, 8});
-  for (int i = 0; i < 5; i++) EXPECT_TRUE(same(out[i], want[i])) << i;
+  for (int i = 0; i < 5; i++) EXPECT_TRUE(ident(out[i], want[i])) << i;
 }
 
 TYPED_TEST(VecFill, GetSubvector)
@@ -164,11 +150,11 @@ TYPED_TEST(VecFill, GetSubvector)
   typename A::owned v = this->counting(5);
   typename A::owned tail{A::get_subvector(v.get(), 2, end)}, mid{A::get_subvector(v.get(), 1, 3)};
   typename A::owned last{A::get_subvector(v.get(), end, end)}, none{A::get_subvector(v.get(), 3, 2)};
-  EXPECT_TRUE(holds(tail.get(), this->values({2, 3, 4})));
-  EXPECT_TRUE(holds(mid.get(), this->values({1, 2, 3})));
-  EXPECT_TRUE(holds(last.get(), this->values({4})));
+  EXPECT_TRUE(exactly(tail.get(), this->values({2, 3, 4})));
+  EXPECT_TRUE(exactly(mid.get(), this->values({1, 2, 3})));
+  EXPECT_TRUE(exactly(last.get(), this->values({4})));
   EXPECT_EQ(Vec_header_of(none.get())->length, 0);
-  EXPECT_TRUE(holds(v.get(), this->values({0, 1, 2, 3, 4})));
+  EXPECT_TRUE(exactly(v.get(), this->values({0, 1, 2, 3, 4})));
 }
 
 TYPED_TEST(VecFill, SetSubvector)
@@ -176,45 +162,16 @@ TYPED_TEST(VecFill, SetSubvector)
   using A = Fill<TypeParam>;
   typename A::owned v{A::new_set(A::value(9), 5)}, s = this->counting(2), one = this->counting(1);
   A::set_subvector(v.get(), s.get(), 2);
-  EXPECT_TRUE(holds(v.get(), this->values({9, 9, 0, 1, 9})));
+  EXPECT_TRUE(exactly(v.get(), this->values({9, 9, 0, 1, 9})));
   A::set_subvector(v.get(), s.get(), 3);
-  EXPECT_TRUE(holds(v.get(), this->values({9, 9, 0, 0, 1})));
+  EXPECT_TRUE(exactly(v.get(), this->values({9, 9, 0, 0, 1})));
   A::set_subvector(v.get(), one.get(), end);
-  EXPECT_TRUE(holds(v.get(), this->values({9, 9, 0, 0, 0})));
+  EXPECT_TRUE(exactly(v.get(), this->values({9, 9, 0, 0, 0})));
   A::set_subvector(v.get(), s.get(), 0);
-  EXPECT_TRUE(holds(v.get(), this->values({0, 1, 0, 0, 0})));
+  EXPECT_TRUE(exactly(v.get(), this->values({0, 1, 0, 0, 0})));
 }
 
 // ---- conversions ----------------------------------------------------------
-
-template <class T> struct Vec;
-template <> struct Vec<double> { using owned = owned_vec; static constexpr auto new_ = vec_new; };
-template <> struct Vec<int> { using owned = owned_ivec; static constexpr auto new_ = ivec_new; };
-template <> struct Vec<byte> { using owned = owned_bvec; static constexpr auto new_ = bvec_new; };
-template <> struct Vec<cplx> { using owned = owned_cvec; static constexpr auto new_ = cvec_new; };
-
-template <class T> typename Vec<T>::owned make(const std::vector<T> &a)
-{
-  typename Vec<T>::owned v{Vec<T>::new_(static_cast<int>(a.size()))};
-  for (size_t i = 0; i < a.size(); i++) v.get()[i] = a[i];
-  return v;
-}
-
-// Bitwise identity, so -0.0 and +0.0 parts are told apart and NaN matches NaN.
-bool ident(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool ident(int a, int b) { return a == b; }
-bool ident(byte a, byte b) { return a == b; }
-bool ident(cplx a, cplx b) { return ident(a.re, b.re) && ident(a.im, b.im); }
-
-template <class To> ::testing::AssertionResult exactly(const To *v, const std::vector<To> &want)
-{
-  int n = Vec_header_of(v)->length;
-  if (n != static_cast<int>(want.size()))
-    return ::testing::AssertionFailure() << "length " << n << ", want " << want.size();
-  for (int i = 0; i < n; i++)
-    if (!ident(v[i], want[i])) return ::testing::AssertionFailure() << "differs at " << i;
-  return ::testing::AssertionSuccess();
-}
 
 // Checks both forms of one conversion: the copy-from into a destination of the
 // source's length, and (when there is one) the to-new form.
