@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "containers/storage_impl.hpp"
+#include "containers/vec_fill.h"
 #include "io/io.h"
 #include "transform/lifting_impl.hpp"
 
@@ -134,13 +135,6 @@ vec wavelet_run(void *self, vec x)
 vec wavelet_transform(void *self, vec v) { return wavelet_run<true>(self, v); }
 vec wavelet_itransform(void *self, vec c) { return wavelet_run<false>(self, c); }
 
-vec copy_range(const double *c, int from, int to)
-{
-  vec r = vec_new(to - from);
-  std::memcpy(r, c + from, sizeof(double) * static_cast<size_t>(to - from));
-  return r;
-}
-
 void wavelet_destructor(void *self)
 {
   zx_wavelet_t *w = as_wavelet(self);
@@ -209,9 +203,33 @@ vec *zx_wavelet_split(vec c, int L)
   auto *bands = static_cast<vec *>(__zx_object_alloc(sizeof(vec) * static_cast<size_t>(L + 1)));
   // Entry k holds the detail of split L + 1 - k: positions n_(L+1-k) .. n_(L-k) - 1.
   int hi = length_of(c), lo = half_up(hi);
-  for (int k = L; k >= 1; k--, hi = lo, lo = half_up(lo)) bands[k] = copy_range(c, lo, hi);
-  bands[0] = copy_range(c, 0, hi);
+  for (int k = L; k >= 1; k--, hi = lo, lo = half_up(lo)) bands[k] = vec_get_subvector(c, lo, hi - 1);
+  bands[0] = vec_get_subvector(c, 0, hi - 1);
   return bands;
+}
+
+vec zx_wavelet_merge(vec *bands, int L)
+{
+  if (L < 0) {
+    zx_warning("Cannot merge wavelet coefficients of %d levels", L);
+    return vec_new(0);
+  }
+  int N = 0;
+  for (int k = 0; k <= L; k++) N += length_of(bands[k]);
+  // Check every band against the layout of N samples before writing any.
+  bool fits = true;
+  int hi = N, lo = half_up(N);
+  for (int k = L; k >= 1; k--, hi = lo, lo = half_up(lo)) fits = fits && length_of(bands[k]) == hi - lo;
+  if (!fits || length_of(bands[0]) != hi) {
+    zx_warning("Wavelet bands of %d samples in all do not form a %d-level layout; returning an empty vector",
+               N, L);
+    return vec_new(0);
+  }
+  vec c = vec_new(N);
+  int p = half_up(N);
+  for (int k = L; k >= 1; k--, p = half_up(p)) vec_set_subvector(c, bands[k], p);
+  vec_set_subvector(c, bands[0], 0);
+  return c;
 }
 
 }  // extern "C"

@@ -162,6 +162,8 @@ TEST_P(WaveletShape, SplitAndMergeFollowTheLayout)
     for (int i = 0; i < sizes[e]; i++) ASSERT_EQ(bands[e][i], v.get()[pos + i]);
     pos += sizes[e];
   }
+  owned_vec merged{zx_wavelet_merge(bands, L)};
+  EXPECT_TRUE(vec_eq(merged.get(), v.get()));
   for (int e = 0; e <= L; e++) vec_delete(bands[e]);
   std::free(bands);
 }
@@ -187,6 +189,16 @@ TEST(Wavelet, SplitOfThirteenSamplesInTwoLevels)
   EXPECT_EQ(vec_length(bands[1]), 3);
   EXPECT_EQ(vec_length(bands[2]), 6);
   EXPECT_EQ(bands[2][0], v.get()[7]);
+  owned_vec merged{zx_wavelet_merge(bands, 2)};
+  EXPECT_TRUE(vec_eq(merged.get(), v.get()));
+  // Bands that do not tile a layout: d_1 of 6 with d_2 of 2 cannot follow a_2 of 4.
+  vec_delete(bands[1]);
+  bands[1] = vec_new(2);
+  vec bad = nullptr;
+  std::string err = capture_stderr([&] { bad = zx_wavelet_merge(bands, 2); });
+  EXPECT_NE(err.find("do not form a 2-level layout"), std::string::npos) << err;
+  EXPECT_EQ(vec_length(bad), 0);
+  vec_delete(bad);
   for (int e = 0; e < 3; e++) vec_delete(bands[e]);
   std::free(bands);
 }
@@ -273,6 +285,8 @@ TEST_P(WaveletShort, AppliesTheLevelsThatFitAndWarns)
     // Split with the levels asked: the missing levels have empty details.
     vec *bands = zx_wavelet_split(r, c.asked);
     for (int e = 1; e <= c.asked - c.applied; e++) EXPECT_EQ(vec_length(bands[e]), 0) << e;
+    owned_vec merged{zx_wavelet_merge(bands, c.asked)};
+    EXPECT_TRUE(vec_eq(merged.get(), r));
     for (int e = 0; e <= c.asked; e++) vec_delete(bands[e]);
     std::free(bands);
   }
