@@ -3,21 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
+#include "vec_bench_data.hpp"
 #include "zx_test.hpp"
 
 namespace {
-
-owned_vec random_vec(int n)
-{
-  std::mt19937 gen(12345);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  owned_vec v{vec_new(n)};
-  for (int i = 0; i < n; i++) v.get()[i] = u(gen);
-  return v;
-}
 
 // Each iteration sorts a fresh copy; the copy is timed in every case alike.
 void BM_vec_sort(benchmark::State &state)

@@ -6,21 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <random>
 #include <vector>
 
+#include "vec_bench_data.hpp"
 #include "zx_test.hpp"
 
 namespace {
-
-owned_vec random_vec(int n)
-{
-  std::mt19937 gen(12345);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  owned_vec v{vec_new(n)};
-  for (int i = 0; i < n; i++) v.get()[i] = u(gen);
-  return v;
-}
 
 void BM_vec_sum(benchmark::State &state)
 {
