@@ -7,6 +7,7 @@
 // the right half first on equal values.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -131,6 +132,14 @@ template <class T, bool Max> int extreme_index(const T *v)
 // head, so equal values come right half first. Index forms carry positions and
 // compare v at them. Partial results live on one scratch stack: the sizes are
 // known in advance, so nothing is allocated inside the recursion.
+//
+// Without NaN the comparisons are a strict order on (value, position): better
+// value first, and among equal values the higher position first, since the
+// right half wins ties at every merge. Each partial result is then the best
+// min(k, r) of its range under that order, whatever the split, so the whole
+// result is the best e of the range: a heap of e positions finds them in one
+// pass, O(n log k). A NaN makes the merge depend on the split; ranges holding
+// one take the merge itself.
 template <class T, bool Max, bool Index> class k_selection {
  public:
   using out_t = std::conditional_t<Index, int, T>;
@@ -141,6 +150,11 @@ template <class T, bool Max, bool Index> class k_selection {
   {
     b = resolve_end(b, length_of(v_));
     if (b < a) return new_vec<out_t>(0, 0);
+    return has_nan(a, b) ? by_merge(a, b) : by_heap(a, b);
+  }
+
+  out_t *by_merge(int a, int b)
+  {
     const int e = count(b - a + 1);
     out_t *out = new_vec<out_t>(e, e);
     // Scratch: along the left-most path (the largest halves) each level holds
@@ -153,9 +167,50 @@ template <class T, bool Max, bool Index> class k_selection {
     return out;
   }
 
+  out_t *by_heap(int a, int b)
+  {
+    const int e = count(b - a + 1);
+    out_t *out = new_vec<out_t>(e, e);
+    if (e == 0) return out;
+    int *heap = new_vec<int>(e, e);
+    // A max-heap under "better": its top is the worst of the best e so far.
+    const auto better = [v = v_](int p, int q) {
+      const T x = v[p], y = v[q];
+      if (Max ? x > y : x < y) return true;
+      return x == y && p > q;
+    };
+    for (int i = 0; i < e; i++) heap[i] = a + i;
+    std::make_heap(heap, heap + e, better);
+    for (int p = a + e; p <= b; p++)
+      if (better(p, heap[0])) {
+        std::pop_heap(heap, heap + e, better);
+        heap[e - 1] = p;
+        std::push_heap(heap, heap + e, better);
+      }
+    std::sort_heap(heap, heap + e, better);
+    for (int i = 0; i < e; i++) {
+      if constexpr (Index) out[i] = heap[i];
+      else out[i] = v_[heap[i]];
+    }
+    drop(heap);
+    return out;
+  }
+
  private:
   const T *v_;
   int k_;
+
+  bool has_nan(int a, int b) const
+  {
+    if constexpr (std::is_same_v<T, double>) {
+      bool nan = false;
+      for (const double *p = v_ + a, *e = v_ + b + 1; p < e; p++) nan |= *p != *p;
+      return nan;
+    } else {
+      (void)a, (void)b;
+      return false;
+    }
+  }
 
   // Length of the selection over a range of r >= 1 elements.
   int count(int r) const { return r == 1 ? 1 : (k_ < r ? k_ : r); }
