@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "containers/vec.h"
+#include "containers/vec_stats.h"
 #include "io/io.h"
 #include "random/ziggurat_impl.hpp"
 
@@ -235,6 +236,24 @@ double zx_randpdf(double a, double b, zx_function_t f, void *param)
     double u = zx_rand() * c;
     if (f(x, param) > u) return x;
   }
+}
+
+int zx_rand_memoryless(vec p)
+{
+  // S[0] = 0, S[k] = p[0] + ... + p[k-1]; bisect for S[lo] <= u < S[hi].
+  vec S = _vec_ins(vec_cum_sum(p), 0, 0.0);
+  double u = zx_rand();
+  int lo = 0, hi = vec_length(p);
+  while (lo + 1 < hi) {
+    int mid = (lo + hi) / 2;
+    if (S[mid] > u)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  int i = S[hi] > u ? lo : hi;
+  vec_delete(S);
+  return i;
 }
 
 }  // extern "C"
