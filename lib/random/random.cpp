@@ -52,7 +52,7 @@ inline uint32_t twist(uint32_t u, uint32_t v)
   return (mixed >> 1) ^ ((v & 1u) ? kMatrixA : 0u);
 }
 
-void next_state()
+void mt19937_next_state()
 {
   if (g.initf == 0) init_genrand(5489u);
   g.left = N;
@@ -65,7 +65,7 @@ void next_state()
 
 inline uint32_t next_word()
 {
-  if (--g.left == 0) next_state();
+  if (--g.left == 0) mt19937_next_state();
   uint32_t y = *g.next++;
   y ^= y >> 11;
   y ^= (y << 7) & 0x9d2c5680u;
