@@ -45,7 +45,9 @@ extern ivec ivec_null;
 extern bvec bvec_null;
 extern cvec cvec_null;
 
-/* Generic allocation through the element size; elements uninitialised. */
+/* Generic allocation through the element size; elements uninitialised. A
+   capacity below the length is raised to it; a negative one ends the process
+   through zx_error, as does a failed allocation. */
 void *__Vec_new_alloc(int element_size, int length, int length_max);
 /* New vector; copies the old vector's own length elements (old may be NULL) and
    frees the old block. The new length is the one requested. */
