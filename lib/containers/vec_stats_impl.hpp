@@ -37,10 +37,10 @@ template <class T> T add_watched(T s, T x, const overflow_words &w)
   if constexpr (std::is_same_v<T, int>) {
     if (x < 0 && s < INT_MIN - x) zx_warning("%s", w.under);
     if (x > 0 && s > INT_MAX - x) zx_warning("%s", w.over);
-    return acc_add(s, x);
+    return elem_add(s, x);
   } else {
     (void)w;
-    return acc_add(s, x);
+    return elem_add(s, x);
   }
 }
 
