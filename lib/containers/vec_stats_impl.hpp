@@ -158,9 +158,9 @@ template <class T, bool Max, bool Index> class k_selection {
     const int e = count(b - a + 1);
     out_t *out = new_vec<out_t>(e, e);
     // Scratch: along the left-most path (the largest halves) each level holds
-    // both halves' results, at most min(r, 2 * max(k, 1)) elements.
+    // both halves' results, at most min(r, 2k + 2) elements (k may be INT_MAX).
     int need = 0;
-    for (int r = b - a + 1; r > 1; r = (r + 1) / 2) need += r < 2 * (k_ + 1) ? r : 2 * (k_ + 1);
+    for (int r = b - a + 1; r > 1; r = (r + 1) / 2) need += static_cast<int>(std::min<long long>(r, 2LL * k_ + 2));
     out_t *scratch = new_vec<out_t>(need, need);
     solve(a, b, out, scratch);
     drop(scratch);
