@@ -4,7 +4,8 @@
 // addition for leaving the int range, warn, and wrap. Extrema compare strictly
 // from the empty-vector value, so ties keep the first position and NaN is never
 // chosen. The k-selection is a merge sort cut to k elements whose merge takes
-// the right half first on equal values.
+// the right half first on equal values; NaN-free ranges get the same result
+// from a one-pass heap.
 #pragma once
 
 #include <algorithm>
