@@ -10,6 +10,7 @@
 #define ZX_CONTAINERS_MAT_ARITH_H
 
 #include "mat.h"
+#include "../math/functions.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -43,6 +44,18 @@ void mat_col_mul_by(mat m, int j, double x);
 void imat_col_mul_by(imat m, int j, int x);
 void mat_col_div_by(mat m, int j, double x);
 void imat_col_div_by(imat m, int j, int x);
+
+/* Row i through the vector operation of the same name over the row's length,
+   so mat_row_div_by multiplies by the reciprocal 1 / x computed once where
+   mat_div_by and mat_col_div_by divide each element. */
+void mat_row_incr(mat m, int i, double x);
+void imat_row_incr(imat m, int i, int x);
+void mat_row_decr(mat m, int i, double x);
+void imat_row_decr(imat m, int i, int x);
+void mat_row_mul_by(mat m, int i, double x);
+void imat_row_mul_by(imat m, int i, int x);
+void mat_row_div_by(mat m, int i, double x);
+void imat_row_div_by(imat m, int i, int x);
 
 /* Element by element with b of the same shape, in place on a. */
 void mat_elem_add(mat a, mat b);
@@ -106,6 +119,14 @@ cvec cmat_cvec_mul(cmat m, cvec v);
 /* New vector of length width: r[j] = sum over i of m(i, j) * v[i]. */
 vec vec_mat_mul(vec v, mat m);
 ivec ivec_imat_mul(ivec v, imat m);
+
+/* f (e, a) for every element, row by row through vec_apply_function
+   (ivec_apply_function for imat); the new_ forms work on a clone of m and
+   return it. */
+void mat_apply_function(mat m, zx_function_t f, void *a);
+mat mat_new_apply_function(mat m, zx_function_t f, void *a);
+void imat_apply_function(imat m, int (*g)(int, void *), void *a);
+imat imat_new_apply_function(imat m, int (*g)(int, void *), void *a);
 
 #ifdef __cplusplus
 }

@@ -10,52 +10,31 @@
 
 #include "containers/elem_traits.hpp"
 #include "containers/storage_impl.hpp"
+#include "containers/vec_arith_impl.hpp"
 
 namespace zx::detail {
 
-// int arithmetic wraps like 32-bit hardware: signed overflow is undefined, so
-// it runs in uint32_t and converts back.
-inline int wrap_add(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-inline int wrap_sub(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-inline int wrap_mul(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-
-struct MatAdd {
-  template <class T> T operator()(T a, T b) const
-  {
-    if constexpr (is_cplx<T>) return cadd(a, b);
-    else if constexpr (std::is_same_v<T, int>) return wrap_add(a, b);
-    else return a + b;
-  }
-};
-struct MatSub {
-  template <class T> T operator()(T a, T b) const
-  {
-    if constexpr (is_cplx<T>) return csub(a, b);
-    else if constexpr (std::is_same_v<T, int>) return wrap_sub(a, b);
-    else return a - b;
-  }
-};
-struct MatMul {
-  template <class T> T operator()(T a, T b) const
-  {
-    if constexpr (is_cplx<T>) return cmul(a, b);
-    else if constexpr (std::is_same_v<T, int>) return wrap_mul(a, b);
-    else return a * b;
-  }
-};
-// double: a true division; int: truncating toward zero, with INT_MIN / -1
-// (which overflows and traps on common hardware) wrapping to INT_MIN; cplx: cdiv.
-struct MatDiv {
-  template <class T> T operator()(T a, T b) const
-  {
-    if constexpr (is_cplx<T>) return cdiv(a, b);
-    else if constexpr (std::is_same_v<T, int>) return b == -1 ? wrap_sub(0, a) : a / b;
-    else return a / b;
-  }
-};
+// Column assignment as an element operation, beside Add, Sub, Mul and Div.
 struct MatSet {
   template <class T> T operator()(T, T x) const { return x; }
 };
+
+// Row i of m, end standing for the last row.
+template <class T> T *row_of(T *const *m, int i) { return m[resolve_end(i, height_of(m))]; }
+
+// f(row) for every row below the height, in order.
+template <class T, class F> void each_row(T *const *m, F f)
+{
+  for (int i = 0, h = height_of(m); i < h; i++) f(m[i]);
+}
+
+// A clone of m with f applied to each of its rows.
+template <class T, class F> Mat<T> new_each_row(T *const *m, F f)
+{
+  Mat<T> c = static_cast<Mat<T>>(Mat_clone(m));
+  each_row(c, f);
+  return c;
+}
 
 // e = op(e, x) for the n elements of one row.
 template <class T, class X, class Op> void row_with_scalar(T *r, X x, int n, Op op)
@@ -107,7 +86,7 @@ template <class T, class F> void mat_map(Mat<T> m, F f)
 // Both rows are walked contiguously.
 template <class T> void add_scaled_row(T *__restrict r, T s, const T *__restrict b, int n)
 {
-  for (T *e = r + n; r != e; ++r, ++b) *r = MatAdd{}(*r, MatMul{}(s, *b));
+  for (T *e = r + n; r != e; ++r, ++b) *r = Add{}(*r, Mul{}(s, *b));
 }
 
 // The one matrix product: c(i, j) = sum over k below kn of A(i, k) * b(k, j),
@@ -152,7 +131,7 @@ template <class R, class M, class V> R product_term(M m, V v)
     if constexpr (is_cplx<V>) return cmul(m, v);
     else return cscale(m, static_cast<double>(v));
   } else if constexpr (std::is_same_v<R, int>) {
-    return wrap_mul(static_cast<int>(m), static_cast<int>(v));
+    return elem_mul(static_cast<int>(m), static_cast<int>(v));
   } else {
     return static_cast<double>(m) * static_cast<double>(v);
   }
@@ -166,7 +145,7 @@ template <class R, class M, class V> R *mat_vec_mul(M *const *m, const V *v)
   for (int i = 0; i < h; i++) {
     R s = zero<R>();
     const V *q = v;
-    for (const M *p = m[i], *e = p + w; p != e; ++p, ++q) s = MatAdd{}(s, product_term<R>(*p, *q));
+    for (const M *p = m[i], *e = p + w; p != e; ++p, ++q) s = Add{}(s, product_term<R>(*p, *q));
     r[i] = s;
   }
   return r;

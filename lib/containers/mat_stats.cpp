@@ -4,6 +4,7 @@
 
 #include "containers/mat_arith.h"
 #include "containers/mat_stats_impl.hpp"
+#include "containers/vec_stats.h"
 
 using namespace zx::detail;
 
@@ -23,6 +24,12 @@ extern "C" {
 double mat_sum(mat m) { return mat_total(m); }
 int imat_sum(imat m) { return mat_total(m); }
 cplx cmat_sum(cmat m) { return mat_total(m); }
+double mat_row_sum(mat m, int i) { return vec_sum(row_of(m, i)); }
+int imat_row_sum(imat m, int i) { return ivec_sum(row_of(m, i)); }
+cplx cmat_row_sum(cmat m, int i) { return cvec_sum(row_of(m, i)); }
+vec mat_rows_sum(mat m) { return mat_rows_total(m, vec_sum); }
+ivec imat_rows_sum(imat m) { return mat_rows_total(m, ivec_sum); }
+cvec cmat_rows_sum(cmat m) { return mat_rows_total(m, cvec_sum); }
 double mat_col_sum(mat m, int j) { return mat_col_total(m, j); }
 int imat_col_sum(imat m, int j) { return mat_col_total(m, j); }
 cplx cmat_col_sum(cmat m, int j) { return mat_col_total(m, j); }
@@ -69,5 +76,7 @@ double mat_norm_inf(mat m) { return mat_col_abs_norm(m); }
 double mat_variance(mat m) { return mat_variance_of(m); }
 void mat_normalize(mat m) { mat_div_by(m, mat_sum(m)); }
 void mat_cols_normalize(mat m, double p) { mat_cols_normalize_by_norm(m, p); }
+void mat_rows_normalize(mat m, double p) { each_row(m, [p](vec r) { vec_normalize(r, p); }); }
+mat mat_cov(mat m) { return mat_cov_of(m); }
 
 }  // extern "C"

@@ -16,6 +16,14 @@ extern "C" {
 double mat_sum(mat m);
 int imat_sum(imat m);
 cplx cmat_sum(cmat m);
+/* Sum of row i by vec_sum, ivec_sum (with its overflow warnings) or cvec_sum. */
+double mat_row_sum(mat m, int i);
+int imat_row_sum(imat m, int i);
+cplx cmat_row_sum(cmat m, int i);
+/* New vector of length height holding every row sum, as the row_sum above. */
+vec mat_rows_sum(mat m);
+ivec imat_rows_sum(imat m);
+cvec cmat_rows_sum(cmat m);
 /* Sum of column j over the height (imat wraps without a warning). */
 double mat_col_sum(mat m, int j);
 int imat_col_sum(imat m, int j);
@@ -72,6 +80,12 @@ double mat_variance(mat m);
 void mat_normalize(mat m);
 /* In place: each column divided by its p-norm, a zero norm included. */
 void mat_cols_normalize(mat m, double p);
+/* In place: vec_normalize (row, p) on every row, so p = 1 divides by the
+   signed sum and a zero divisor leaves the row as it is. */
+void mat_rows_normalize(mat m, double p);
+/* New height x height matrix of vec_cov (row i, row j): the covariances of the
+   rows over their width, divided by the width. */
+mat mat_cov(mat m);
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,7 @@
 
 #include "containers/mat_arith_impl.hpp"
 #include "containers/storage_impl.hpp"
+#include "containers/vec_stats_impl.hpp"
 
 namespace zx::detail {
 
@@ -19,8 +20,17 @@ template <class T> T mat_total(T *const *m)
   const int h = height_of(m), w = width_of(m);
   T s = zero<T>();
   for (int i = 0; i < h; i++)
-    for (const T *p = m[i], *e = p + w; p != e; ++p) s = MatAdd{}(s, *p);
+    for (const T *p = m[i], *e = p + w; p != e; ++p) s = Add{}(s, *p);
   return s;
+}
+
+// New vector of length height holding sum(row i) for every row, in order.
+template <class R, class T> R *mat_rows_total(T *const *m, R (*sum)(T *))
+{
+  const int h = height_of(m);
+  R *r = new_vec<R>(h, h);
+  for (int i = 0; i < h; i++) r[i] = sum(m[i]);
+  return r;
 }
 
 // Sum of column j (end accepted) over the height; int wraps without a warning.
@@ -28,7 +38,7 @@ template <class T> T mat_col_total(T *const *m, int j)
 {
   j = resolve_end(j, width_of(m));
   T s = zero<T>();
-  for (int i = 0, h = height_of(m); i < h; i++) s = MatAdd{}(s, m[i][j]);
+  for (int i = 0, h = height_of(m); i < h; i++) s = Add{}(s, m[i][j]);
   return s;
 }
 
@@ -41,7 +51,7 @@ template <class R, class T, class F> R *mat_col_totals(T *const *m, F f)
   for (int j = 0; j < w; j++) r[j] = zero<R>();
   for (int i = 0; i < h; i++) {
     const T *q = m[i];
-    for (R *p = r, *e = r + w; p != e; ++p, ++q) *p = MatAdd{}(*p, f(*q));
+    for (R *p = r, *e = r + w; p != e; ++p, ++q) *p = Add{}(*p, f(*q));
   }
   return r;
 }
@@ -56,17 +66,8 @@ template <class Acc, class T> Acc mat_diag_total(T *const *m)
 {
   const int h = height_of(m), w = width_of(m), n = h < w ? h : w;
   Acc s = zero<Acc>();
-  for (int k = 0; k < n; k++) s = MatAdd{}(s, static_cast<Acc>(m[k][k]));
+  for (int k = 0; k < n; k++) s = Add{}(s, static_cast<Acc>(m[k][k]));
   return s;
-}
-
-// The value a search starts from: -inf / +inf for double, INT_MIN / INT_MAX for int.
-template <bool Max, class T> constexpr T extreme_start()
-{
-  if constexpr (std::is_same_v<T, double>)
-    return Max ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-  else
-    return Max ? INT_MIN : INT_MAX;
 }
 
 // Largest (Max) or smallest element of rows r1..r2-1 and columns c1..c2-1,
@@ -76,7 +77,7 @@ template <bool Max, class T> constexpr T extreme_start()
 // the caller set them. Null outputs are not written.
 template <bool Max, class T> T mat_extreme(T *const *m, int r1, int r2, int c1, int c2, int *row, int *col)
 {
-  T best = extreme_start<Max, T>();
+  T best = extreme_start<T, Max>();
   int bi = -1, bj = -1;
   for (int j = c1; j < c2; j++)
     for (int i = r1; i < r2; i++) {
@@ -171,8 +172,18 @@ inline void mat_cols_normalize_by_norm(mat m, double p)
   vec norms = mat_col_totals<double>(m, [p](double e) { return std::pow(std::fabs(e), p); });
   const int w = length_of(norms);
   for (int j = 0; j < w; j++) norms[j] = std::pow(norms[j], 1 / p);
-  for (int i = 0, h = height_of(m); i < h; i++) row_with_row(m[i], static_cast<const double *>(norms), w, MatDiv{});
+  for (int i = 0, h = height_of(m); i < h; i++) row_with_row(m[i], static_cast<const double *>(norms), w, Div{});
   vec_delete(norms);
+}
+
+// c(i, j) = cov (row i, row j) for every pair, the symmetric half included.
+inline mat mat_cov_of(mat m)
+{
+  const int h = height_of(m);
+  mat c = new_mat<double>(h, h);
+  for (int i = 0; i < h; i++)
+    for (int j = 0; j < h; j++) c[i][j] = cov(m[i], m[j]);
+  return c;
 }
 
 }  // namespace zx::detail

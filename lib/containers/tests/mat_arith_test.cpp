@@ -182,6 +182,62 @@ TEST(MatColumnOps, ActOnOneColumnOnlyAndAcceptEnd)
   EXPECT_TRUE(mat_is<int>(first.get(), {{11, 7}, {12, 7}}));
 }
 
+TEST(MatRowOps, ActOnOneRowThroughTheVectorOperations)
+{
+  struct Case {
+    const char *name;
+    std::function<void(mat)> dop;
+    std::function<void(imat)> iop;
+    std::vector<double> d;
+    std::vector<int> i;
+  } cases[] = {
+      {"row_incr", [](mat m) { mat_row_incr(m, end, 2); }, [](imat m) { imat_row_incr(m, end, 2); }, {3, 9}, {3, 9}},
+      {"row_decr", [](mat m) { mat_row_decr(m, end, 2); }, [](imat m) { imat_row_decr(m, end, 2); }, {-1, 5}, {-1, 5}},
+      {"row_mul_by", [](mat m) { mat_row_mul_by(m, end, 2); }, [](imat m) { imat_row_mul_by(m, end, 2); }, {2, 14}, {2, 14}},
+      {"row_div_by", [](mat m) { mat_row_div_by(m, end, 2); }, [](imat m) { imat_row_div_by(m, end, 2); }, {0.5, 3.5}, {0, 3}},
+  };
+  for (const Case &c : cases) {
+    owned<double> m = make<double>({{4, 4}, {1, 7}});
+    owned<int> im = make<int>({{4, 4}, {1, 7}});
+    c.dop(m.get());
+    c.iop(im.get());
+    EXPECT_TRUE(mat_is<double>(m.get(), {{4, 4}, c.d})) << c.name;
+    EXPECT_TRUE(mat_is<int>(im.get(), {{4, 4}, c.i})) << c.name;
+  }
+}
+
+TEST(MatRowOps, RowDivisionMultipliesByTheReciprocalComputedOnce)
+{
+  owned<double> m = make<double>({{5, 3}, {5, 3}});
+  mat_row_div_by(m.get(), 0, 3);
+  EXPECT_TRUE(mat_is<double>(m.get(), {{5 * (1.0 / 3.0), 3 * (1.0 / 3.0)}, {5, 3}}));
+  EXPECT_NE(m.get()[0][0], 5.0 / 3.0);
+  EXPECT_EQ(m.get()[0][1], 1.0);
+}
+
+double affine(double x, void *a) { return x * *static_cast<double *>(a) + 1; }
+int twice_plus(int x, void *a) { return 2 * x + *static_cast<int *>(a); }
+
+TEST(MatApplyFunction, AppliesToEveryElementInPlaceOrOnAClone)
+{
+  double k = 3;
+  owned<double> m = with_spare<double>({{1, 2}, {-1, 0.5}});
+  owned<double> c = adopt(mat_new_apply_function(m.get(), affine, &k));
+  EXPECT_TRUE(mat_is<double>(c.get(), {{4, 7}, {-2, 2.5}}));
+  EXPECT_TRUE(mat_is<double>(m.get(), {{1, 2}, {-1, 0.5}}));
+  mat_apply_function(m.get(), affine, &k);
+  EXPECT_TRUE(mat_is<double>(m.get(), {{4, 7}, {-2, 2.5}}));
+  EXPECT_EQ(m.get()[2][0], 77);
+
+  int add = -1;
+  owned<int> im = make<int>({{1, 2}, {3, 4}});
+  owned<int> ic = adopt(imat_new_apply_function(im.get(), twice_plus, &add));
+  EXPECT_TRUE(mat_is<int>(ic.get(), {{1, 3}, {5, 7}}));
+  EXPECT_TRUE(mat_is<int>(im.get(), {{1, 2}, {3, 4}}));
+  imat_apply_function(im.get(), twice_plus, &add);
+  EXPECT_TRUE(mat_is<int>(im.get(), {{1, 3}, {5, 7}}));
+}
+
 TEST(MatIntArith, WrapsAndTruncates)
 {
   owned<int> m = make<int>({{INT_MAX, INT_MIN}, {-7, 65536}});

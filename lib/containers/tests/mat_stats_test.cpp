@@ -167,6 +167,29 @@ TEST(MatSums, TotalsColumnsAndDiagonals)
   EXPECT_TRUE(same_bits(cmat_mean(cm.get()), zx_cplx(0.75, 0.25)));
 }
 
+TEST(MatSums, RowSumsThroughTheVectorSums)
+{
+  owned<double> m = make<double>({{1, 2, 3}, {4, 5, 6}});
+  EXPECT_EQ(mat_row_sum(m.get(), 0), 6);
+  EXPECT_EQ(mat_row_sum(m.get(), end), 15);
+  EXPECT_TRUE(vec_is<double>(owned_vec{mat_rows_sum(m.get())}.get(), {6, 15}));
+  owned<cplx> cm = make<cplx>({{zx_cplx(1, 1), zx_cplx(2, -3)}});
+  EXPECT_TRUE(same_bits(cmat_row_sum(cm.get(), 0), zx_cplx(3, -2)));
+  EXPECT_TRUE(vec_is<cplx>(owned_cvec{cmat_rows_sum(cm.get())}.get(), {zx_cplx(3, -2)}));
+}
+
+TEST(MatSums, IntRowSumsWarnOnOverflowAndGoOn)
+{
+  owned<int> im = make<int>({{INT_MAX, 1}, {1, 2}});
+  const std::string w = "## ZX Warning : io.cpp:80 ##  overflow in ivec_sum\n";
+  std::string err = capture_stderr([&] { EXPECT_EQ(imat_row_sum(im.get(), 0), INT_MIN); });
+  EXPECT_EQ(err, w);
+  err = capture_stderr([&] { EXPECT_TRUE(vec_is<int>(owned_ivec{imat_rows_sum(im.get())}.get(), {INT_MIN, 3})); });
+  EXPECT_EQ(err, w);
+  err = capture_stderr([&] { EXPECT_EQ(imat_row_sum(im.get(), 1), 3); });
+  EXPECT_EQ(err, "");
+}
+
 TEST(MatSums, IntSumsWrapWithoutWarnings)
 {
   owned<int> im = make<int>({{INT_MAX, 1}, {INT_MAX, 1}});
@@ -253,6 +276,35 @@ TEST(MatColsNormalize, EachColumnByItsPNorm)
   EXPECT_EQ(e.get()[1][0], -4.0 / std::pow(25.0, 0.5));
   // A zero norm is not treated specially: 0 / 0.
   EXPECT_TRUE(std::isnan(e.get()[0][1]));
+}
+
+TEST(MatRowsNormalize, EachRowThroughVecNormalize)
+{
+  owned<double> m = make<double>({{1, 3}, {1, -1}, {3, -4}});
+  mat_rows_normalize(m.get(), 1);
+  // p = 1 divides by the signed sum; a zero sum leaves the row unchanged.
+  EXPECT_TRUE(mat_is<double>(m.get(), {{0.25, 0.75}, {1, -1}, {-3, 4}}));
+  owned<double> e = make<double>({{3, -4}, {0, 0}});
+  mat_rows_normalize(e.get(), 2);
+  EXPECT_TRUE(mat_is<double>(e.get(), {{0.6, -0.8}, {0, 0}}));
+}
+
+TEST(MatCov, CovariancesOfEveryPairOfRows)
+{
+  owned<double> m = make<double>({{1, 2, 3}, {2, 4, 6}});
+  owned<double> c = adopt(mat_cov(m.get()));
+  EXPECT_TRUE(mat_is<double>(c.get(), {{2.0 / 3, 4.0 / 3}, {4.0 / 3, 8.0 / 3}}));
+  // The sum is scaled by the reciprocal of n, which differs from a division
+  // in the last bit here (5 / 3).
+  owned<double> r = make<double>({{-1, 0, 1}, {-2.5, 0, 2.5}, {7, 7, 7}});
+  owned<double> k = adopt(mat_cov(r.get()));
+  ASSERT_NE(5.0 * (1.0 / 3), 5.0 / 3);
+  EXPECT_EQ(height(k.get()), 3);
+  EXPECT_EQ(width(k.get()), 3);
+  EXPECT_EQ(k.get()[0][1], 5.0 * (1.0 / 3));
+  EXPECT_EQ(k.get()[1][0], 5.0 * (1.0 / 3));
+  EXPECT_EQ(k.get()[2][2], 0);
+  EXPECT_EQ(k.get()[0][2], 0);
 }
 
 }  // namespace
