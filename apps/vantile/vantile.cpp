@@ -1,5 +1,79 @@
 // Vantile: the highest normalized cross-correlation coefficient of two images.
-// TODO: the driver arrives with the text matrix readers; until then it does nothing.
+//
+//   Vantile <X> <Y> <CorrMap2D> <size_H> <size_W>
+//
+// Failures are reported in one line on standard output with exit status 1.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "myfuns.h"
 
-int main() { return 0; }
+namespace {
+
+const char kUsage[] = "\n./Vantile <X> <Y> <CorrMap2D> <size_H> <size_W>\n";
+
+// The largest side and pixel count accepted: every map size derived from them
+// (3 * side - 1 and the pixel count) stays well inside an int.
+constexpr long kMaxSide = 1L << 28;
+constexpr long kMaxPixels = 1L << 28;
+
+// Copies an argument into its fixed buffer, or ends the run when it does not fit.
+void copy_arg(char *dst, size_t cap, const char *src, const char *name)
+{
+  if (std::strlen(src) >= cap) {
+    std::printf("Argument %s is longer than %zu characters\n", name, cap - 1);
+    std::exit(1);
+  }
+  std::strcpy(dst, src);
+}
+
+// atoi's reading (leading white space, optional sign, digits; no digits gives 0)
+// with values beyond the int range held at its ends instead of overflowing.
+int to_size(const char *s)
+{
+  long v = std::strtol(s, nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+  if (argc > 1 && std::strcmp(argv[1], "-h") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc < 6) {
+    std::fputs(kUsage, stdout);
+    return 1;
+  }
+
+  char x_path[256], y_path[256], map_path[256], size_h[100], size_w[100];
+  copy_arg(x_path, sizeof x_path, argv[1], "<X>");
+  copy_arg(y_path, sizeof y_path, argv[2], "<Y>");
+  copy_arg(map_path, sizeof map_path, argv[3], "<CorrMap2D>");
+  copy_arg(size_h, sizeof size_h, argv[4], "<size_H>");
+  copy_arg(size_w, sizeof size_w, argv[5], "<size_W>");
+  const int H = to_size(size_h), W = to_size(size_w);
+  if (H < 1 || W < 1) {
+    std::printf("Sizes must be at least 1 (size_H = %d, size_W = %d)\n", H, W);
+    return 1;
+  }
+  if (H > kMaxSide || W > kMaxSide || static_cast<long>(H) * W > kMaxPixels) {
+    std::printf("Images of %d x %d pixels are too large (at most %ld pixels)\n", H, W, kMaxPixels);
+    return 1;
+  }
+
+  mat X = load_TIM(x_path, H, W);
+  mat Y = load_TIM(y_path, H, W);
+  std::printf("height(m) = %d\twidth(m) = %d\n", mat_height(X), mat_width(X));
+  // TODO: the correlation stages follow once the DFT of any length is in the
+  // library; until then the run ends after the size line.
+  mat_delete(X);
+  mat_delete(Y);
+  return 0;
+}

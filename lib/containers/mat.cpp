@@ -238,12 +238,11 @@ template <class T> T *to_vec(Mat<T> m)
   return v;
 }
 
+// The trailing length mod w elements are left out.
 template <class T> Mat<T> from_vec(const T *v, int w)
 {
   int h = length_of(v) / w;
-  Mat<T> m = new_mat<T>(h, w);
-  for (int i = 0; i < h; i++) std::memcpy(static_cast<void *>(m[i]), v + static_cast<size_t>(i) * w, sizeof(T) * w);
-  return m;
+  return init(new_mat<T>(h, w), v, w, h);
 }
 
 template <class To, class From> Mat<To> convert_mat(Mat<From> m)

@@ -1,6 +1,7 @@
 // Storage of vectors and row-list matrices, written once over the element type.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstring>
 
@@ -14,8 +15,14 @@ inline Vec_header *header_of(const void *v) { return Vec_header_of(v); }
 template <class T> int length_of(const T *v) { return header_of(v)->length; }
 template <class T> int capacity_of(const T *v) { return header_of(v)->length_max; }
 
-// Growth on insertion: n -> 4n/3 + 1 (1, 2, 3, 5, 7, 10, ...).
-inline int grown_capacity(int n) { return 4 * n / 3 + 1; }
+// Growth on insertion: n -> 4n/3 + 1 (1, 2, 3, 5, 7, 10, ...). 4n overflows an
+// int from n = 2^29 on, so the product is formed in 64 bits and the result
+// capped at INT_MAX.
+inline int grown_capacity(int n)
+{
+  long long c = 4LL * n / 3 + 1;
+  return c > INT_MAX ? INT_MAX : static_cast<int>(c);
+}
 
 inline int resolve_end(int i, int n) { return i == end ? n - 1 : i; }
 
@@ -77,12 +84,7 @@ template <class T> int vec_equal(const T *a, const T *b)
   return 1;
 }
 
-template <class T> T *clone(const T *v)
-{
-  T *c = new_vec<T>(length_of(v), length_of(v));
-  std::memcpy(static_cast<void *>(c), v, sizeof(T) * static_cast<size_t>(length_of(v)));
-  return c;
-}
+template <class T> T *clone(const T *v) { return static_cast<T *>(Vec_clone(v)); }
 
 // ---- matrices -------------------------------------------------------------
 

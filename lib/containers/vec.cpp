@@ -41,6 +41,10 @@ cvec cvec_null = __cvec_null.elements;
 
 void *__Vec_new_alloc(int element_size, int length, int length_max)
 {
+  // A negative capacity would wrap the byte count to a tiny block; refuse it
+  // like a failed allocation rather than hand out a block too small for it.
+  if (length_max < 0 || element_size < 0)
+    zx_error("cannot allocate a vector of %d elements of %d bytes\n", length_max, element_size);
   size_t bytes = static_cast<size_t>(element_size) * static_cast<size_t>(length_max) + ZX_VEC_SLACK;
   void *block = std::malloc(bytes);
   if (!block) zx_error("out of memory allocating a vector of %d elements of %d bytes\n", length_max, element_size);
@@ -59,7 +63,10 @@ void *__Vec_new_realloc(void *v, int element_size, int length, int length_max)
   void *w = __Vec_new_alloc(element_size, length, length_max);
   if (v) {
     Vec_header *old = Vec_header_of(v);
-    std::memcpy(w, v, static_cast<size_t>(old->length) * static_cast<size_t>(element_size));
+    // Never copy past the new block: a capacity below the old length keeps
+    // only the first length_max elements.
+    int n = old->length < length_max ? old->length : length_max;
+    std::memcpy(w, v, static_cast<size_t>(n) * static_cast<size_t>(element_size));
     std::free(old->block);
   }
   return w;

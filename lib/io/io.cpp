@@ -25,11 +25,21 @@ char zx_printf_mat_default_fmt[kDefaultFmtLen + 1] = "$9.3lf";
 // A conversion specification, marker to letter inclusive, is at most 99 characters.
 constexpr size_t kSpecLen = 99;
 
-void set_default(char *dst, const char *fmt, const char *setter)
+// Copies fmt into a default buffer unless it is longer than the buffer holds or
+// does not open with the marker its conversion needs ('%' for the element format
+// of $v, '$' for the row format of #m): the printer hands the default to itself
+// as a format with one element or one row as its argument, so any other marker
+// would read that argument as the wrong type. A refused format leaves the old
+// value in place.
+void set_default(char *dst, const char *fmt, char marker, const char *setter)
 {
   if (std::strlen(fmt) > kDefaultFmtLen) {
     zx_warning("%s: a default format holds at most %d characters; keeping \"%s\"\n", setter,
                static_cast<int>(kDefaultFmtLen), dst);
+    return;
+  }
+  if (fmt[0] != marker) {
+    zx_warning("%s: a default format begins with %c; keeping \"%s\"\n", setter, marker, dst);
     return;
   }
   std::strcpy(dst, fmt);
@@ -90,8 +100,14 @@ void set_last(char *spec, size_t len, char letter) { spec[len - 1] = letter; }
 
 extern "C" {
 
-void zx_set_vec_default_fmt(const char *fmt) { set_default(zx_printf_vec_default_fmt, fmt, "zx_set_vec_default_fmt"); }
-void zx_set_mat_default_fmt(const char *fmt) { set_default(zx_printf_mat_default_fmt, fmt, "zx_set_mat_default_fmt"); }
+void zx_set_vec_default_fmt(const char *fmt)
+{
+  set_default(zx_printf_vec_default_fmt, fmt, '%', "zx_set_vec_default_fmt");
+}
+void zx_set_mat_default_fmt(const char *fmt)
+{
+  set_default(zx_printf_mat_default_fmt, fmt, '$', "zx_set_mat_default_fmt");
+}
 
 void zx_printf(const char *fmt, ...)
 {

@@ -14,8 +14,10 @@
 extern "C" {
 #endif
 
-/* Element format of $v (initially "%.3lf") and row format of #m (initially
-   "$9.3lf"); at most 20 characters, copied. */
+/* Element format of $v (initially "%.3lf", a scalar specification beginning
+   with %) and row format of #m (initially "$9.3lf", a vector specification
+   beginning with $); copied. A format longer than 20 characters or opening with
+   another marker is refused with a warning and the old one kept. */
 void zx_set_vec_default_fmt(const char *fmt);
 void zx_set_mat_default_fmt(const char *fmt);
 

@@ -1,2 +1,0 @@
-// Support functions of Vantile.
-#include "myfuns.h"

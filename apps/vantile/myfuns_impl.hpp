@@ -1,0 +1,51 @@
+// Private helpers shared by the support functions of Vantile.
+#pragma once
+
+#include "myfuns.h"
+
+#include "containers/storage_impl.hpp"
+
+namespace zx::detail {
+
+// Tile side of the transposing copies: 32 x 32 doubles read as 32 rows of four
+// cache lines, so both the source and the result stay in cache over a tile.
+inline constexpr int kTile = 32;
+
+// New out_h x out_w matrix with R[i][j] = m[row_of(j)][col_of(i)]: a copy that
+// walks the source across its rows, done tile by tile.
+template <class T, class RowOf, class ColOf>
+T **transposed_gather(T *const *m, int out_h, int out_w, RowOf row_of, ColOf col_of)
+{
+  T **r = new_mat<T>(out_h, out_w);
+  for (int i0 = 0; i0 < out_h; i0 += kTile) {
+    int i1 = i0 + kTile < out_h ? i0 + kTile : out_h;
+    for (int j0 = 0; j0 < out_w; j0 += kTile) {
+      int j1 = j0 + kTile < out_w ? j0 + kTile : out_w;
+      for (int i = i0; i < i1; i++) {
+        T *ri = r[i];
+        const int c = col_of(i);
+        for (int j = j0; j < j1; j++) ri[j] = m[row_of(j)][c];
+      }
+    }
+  }
+  return r;
+}
+
+// New h x w matrix with R[i][j] = m[row_of(i)][col_of(j)], row by row; col_of
+// is applied as a table built once, so the inner loop is a plain gather.
+template <class T, class RowOf, class ColOf>
+T **gather(T *const *m, int out_h, int out_w, RowOf row_of, ColOf col_of)
+{
+  T **r = new_mat<T>(out_h, out_w);
+  int *cols = new_vec<int>(out_w, out_w > 0 ? out_w : 1);
+  for (int j = 0; j < out_w; j++) cols[j] = col_of(j);
+  for (int i = 0; i < out_h; i++) {
+    const T *src = m[row_of(i)];
+    T *ri = r[i];
+    for (int j = 0; j < out_w; j++) ri[j] = src[cols[j]];
+  }
+  ivec_delete(cols);
+  return r;
+}
+
+}  // namespace zx::detail

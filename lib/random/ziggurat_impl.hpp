@@ -1,0 +1,23 @@
+// Tables of the 256-layer Ziggurat for the normal density f(x) = exp(-x^2/2),
+// scaled for 32-bit unsigned draws. Layer 0 is the base strip with the tail
+// beyond r; layer i >= 1 is the rectangle [0, x_i] x [f(x_i), f(x_(i-1))].
+#pragma once
+
+#include <cstdint>
+
+namespace zx::detail {
+
+// Right edge of the base layer, and the base layer's width v / f(r).
+inline constexpr double kZigguratR = 3.6554204190269;
+inline constexpr double kZigguratQ = 3.92898676307725;
+
+struct ZigguratTables {
+  uint32_t kn[256];  // a draw U below kn[i] lies under the curve at once
+  double wn[256];    // x = U * wn[i]: layer width / 2^32
+  double fn[256];    // f(x_i) at the layer edges; fn[0] = 1
+};
+
+// Built from r and q on first use; lives until exit.
+const ZigguratTables &ziggurat_tables();
+
+}  // namespace zx::detail
