@@ -39,14 +39,44 @@ cplx *new_roots_minus(size_t len, size_t count)
 void build_stage_twiddles()
 {
   const int n0 = 1 << fft_log2size;
-  // Quarter spans 1, 2, ..., N0/4: 3 (1 + 2 + ... + N0/4) = 3 (N0/2 - 1) values.
-  const int len = 3 * (n0 / 2 - 1);
+  // Quarter spans 1, 2, ..., N0/4: 3 (1 + 2 + ... + N0/4) = 3 (N0/2 - 1)
+  // twiddles, two values each.
+  const int len = 6 * (n0 / 2 - 1);
   stage_twiddles = new_vec<cplx>(len, len);
   for (int h = 1; h <= n0 / 4; h *= 2) {
-    cplx *t = stage_twiddles + 3 * (h - 1);
+    cplx *t = stage_twiddles + 6 * (h - 1);
     const int step = n0 / (4 * h);
     for (int i = 0; i < h; i++)
-      for (int k = 1; k <= 3; k++) t[3 * i + k - 1] = cconj(fft_roots[k * i * step]);
+      for (int k = 1; k <= 3; k++) {
+        const cplx w = cconj(fft_roots[k * i * step]);
+        t[6 * i + 2 * (k - 1)] = cplx{w.re, w.re};
+        t[6 * i + 2 * (k - 1) + 1] = cplx{-w.im, w.im};
+      }
+  }
+}
+
+// dst[i] = scale * src[i with its n bits reversed]. Short arrays read the
+// 12-bit table; long ones go tile by tile as bitrev_permute does.
+void bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
+{
+  const v2d f{scale, scale};
+  if (n <= kFftLog2N0) {
+    const int shift = kFftLog2N0 - n, len = 1 << n;
+    for (int i = 0; i < len; i++) store(dst + i, load(src + (fft_perm[i] >> shift)) * f);
+    return;
+  }
+  constexpr int B = 4;
+  const int m = n - 2 * B;
+  const size_t side = size_t(1) << B, mids = size_t(1) << m;
+  size_t rev[side];
+  for (uint32_t k = 0; k < side; k++) rev[k] = size_t(reverse_bits(k, B)) << (m + B);
+  for (size_t mid = 0; mid < mids; mid++) {
+    const cplx *from = src + (size_t(reverse_bits(uint32_t(mid), m)) << B);
+    for (size_t hi = 0; hi < side; hi++) {
+      cplx *to = dst + (hi << (m + B)) + (mid << B);
+      const cplx *col = from + reverse_bits(uint32_t(hi), B);
+      for (size_t lo = 0; lo < side; lo++) store(to + lo, load(col + rev[lo]) * f);
+    }
   }
 }
 
@@ -166,15 +196,17 @@ void __cplx_swap(cplx *a, cplx *b)
   *b = t;
 }
 
+// The input is copied in bit-reversed order and transformed by decimation in
+// time, so no separate reordering pass is needed.
 cvec zx_fft(cvec x)
 {
   const int len = length_of(x);
   if (len == 0 || (len & (len - 1))) return zx_dft(x);
   fft_init();
   const int n = intlog2(len);
-  cvec y = cvec_clone(x);
-  fft_forward(y, n);
-  bitrev_permute(y, n);
+  cvec y = new_vec<cplx>(len, len);
+  bitrev_copy(y, x, n, 1.0);
+  fft_from_bitrev<false>(y, n);
   return y;
 }
 
@@ -184,10 +216,11 @@ cvec zx_ifft(cvec X)
   if (len == 0 || (len & (len - 1))) return zx_idft(X);
   fft_init();
   const int n = intlog2(len);
-  cvec y = cvec_clone(X);
-  bitrev_permute(y, n);
+  cvec y = new_vec<cplx>(len, len);
+  // 1/len is a power of two: scaling first gives the same values (unless they
+  // are subnormal).
+  bitrev_copy(y, X, n, 1.0 / len);
   fft_inverse(y, n);
-  cvec_div_by_real(y, double(len));
   return y;
 }
 

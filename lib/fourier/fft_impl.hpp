@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "containers/cplx.h"
 
@@ -25,8 +26,10 @@ inline constexpr int kFftLog2N0 = 12;
 // Blocks up to 2^kFftLeafLog2 (16 KiB) are transformed stage by stage.
 inline constexpr int kFftLeafLog2 = 10;
 
-// Per-stage twiddles for spans 4h <= N0: 3(h-1) is the offset of the stage with
-// quarter span h; then w^1, w^2, w^3 for each i < h, w = e^(-2 pi i i/(4h)).
+// Per-stage twiddles for spans 4h <= N0, each twiddle w stored as the pair
+// (w.re, w.re), (-w.im, w.im) ready for vector products: the stage with
+// quarter span h starts at pair 3(h-1); then w^1, w^2, w^3 for each i < h,
+// w = e^(-2 pi i i/(4h)).
 const cplx *fft_stage_twiddles();
 
 // e^(-2 pi i t / 2^s) for 2^s > N0 and 0 <= t < 2^s: coarse[t >> b] * fine[t & (2^b - 1)].
@@ -43,134 +46,157 @@ inline cplx root_of(const BigRoots &r, size_t t)
   return cplx{c.re * f.re - c.im * f.im, c.re * f.im + c.im * f.re};
 }
 
-// x * w, or x * conj(w) for the inverse direction.
-template <bool Inv> inline cplx twiddle_mul(double xr, double xi, cplx w)
+// One complex value per 16-byte vector (real part first); GCC and Clang lower
+// the operators to SSE2 on x86-64 and to plain pairs elsewhere.
+typedef double v2d __attribute__((vector_size(16)));
+
+inline v2d load(const cplx *p)
 {
-  if constexpr (Inv) return cplx{xr * w.re + xi * w.im, xi * w.re - xr * w.im};
-  else return cplx{xr * w.re - xi * w.im, xr * w.im + xi * w.re};
+  v2d v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store(cplx *p, v2d v) { std::memcpy(p, &v, sizeof v); }
+inline v2d swap_parts(v2d v) { return __builtin_shufflevector(v, v, 1, 0); }
+
+// A twiddle w as the two vectors (w.re, w.re) and (-w.im, w.im).
+struct Twiddle {
+  v2d re, im;
+};
+inline Twiddle expand(cplx w) { return Twiddle{v2d{w.re, w.re}, v2d{-w.im, w.im}}; }
+inline Twiddle load_twiddle(const cplx *t) { return Twiddle{load(t), load(t + 1)}; }
+
+// x * w, or x * conj(w) for the inverse direction (the same products and sums
+// as the scalar formulas).
+template <bool Inv> inline v2d twiddle_mul(v2d x, Twiddle w)
+{
+  if constexpr (Inv) return x * w.re - swap_parts(x) * w.im;
+  else return x * w.re + swap_parts(x) * w.im;
 }
 
-// One forward radix-4 butterfly pass over a block of span 4h. tw(i) gives the
-// three twiddles of index i through w[0..2].
+// -i x (forward) or +i x (inverse); the factors +-1 are exact.
+template <bool Inv> inline v2d times_i(v2d x)
+{
+  if constexpr (Inv) return swap_parts(x) * v2d{-1.0, 1.0};
+  else return swap_parts(x) * v2d{1.0, -1.0};
+}
+
+// One forward decimation-in-frequency radix-4 pass over a block of span 4h;
+// tw(i, w) gives the three twiddles of index i. X[k] for k = 0, 2, 1, 3 mod 4
+// go to the quarters 0, 1, 2, 3: the order of two radix-2 stages.
 template <class Tw> inline void dif4(cplx *p, size_t h, Tw tw)
 {
   cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
   for (size_t i = 0; i < h; i++) {
-    const double ar = p0[i].re, ai = p0[i].im, br = p1[i].re, bi = p1[i].im;
-    const double cr = p2[i].re, ci = p2[i].im, dr = p3[i].re, di = p3[i].im;
-    const double t0r = ar + cr, t0i = ai + ci, t1r = ar - cr, t1i = ai - ci;
-    const double t2r = br + dr, t2i = bi + di, t3r = br - dr, t3i = bi - di;
-    cplx w[3];
+    const v2d a = load(p0 + i), b = load(p1 + i), c = load(p2 + i), d = load(p3 + i);
+    const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+    Twiddle w[3];
     tw(i, w);
-    p0[i] = cplx{t0r + t2r, t0i + t2i};
-    p1[i] = twiddle_mul<false>(t0r - t2r, t0i - t2i, w[1]);
-    p2[i] = twiddle_mul<false>(t1r + t3i, t1i - t3r, w[0]);
-    p3[i] = twiddle_mul<false>(t1r - t3i, t1i + t3r, w[2]);
+    store(p0 + i, t0 + t2);
+    store(p1 + i, twiddle_mul<false>(t0 - t2, w[1]));
+    store(p2 + i, twiddle_mul<false>(t1 + t3, w[0]));
+    store(p3 + i, twiddle_mul<false>(t1 - t3, w[2]));
   }
 }
 
-// The inverse of dif4 (times 4), with conjugated twiddles.
-template <class Tw> inline void dit4(cplx *p, size_t h, Tw tw)
+// Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
+// The inverse direction undoes dif4 (times 4); the forward direction is its
+// conjugate, a forward transform from bit-reversed order to natural order.
+template <bool Inv, class Tw> inline void dit4(cplx *p, size_t h, Tw tw)
 {
   cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
   for (size_t i = 0; i < h; i++) {
-    cplx w[3];
+    Twiddle w[3];
     tw(i, w);
-    const cplx u0 = p0[i];
-    const cplx u2 = twiddle_mul<true>(p1[i].re, p1[i].im, w[1]);
-    const cplx u1 = twiddle_mul<true>(p2[i].re, p2[i].im, w[0]);
-    const cplx u3 = twiddle_mul<true>(p3[i].re, p3[i].im, w[2]);
-    const double s0r = u0.re + u2.re, s0i = u0.im + u2.im, s1r = u0.re - u2.re, s1i = u0.im - u2.im;
-    const double s2r = u1.re + u3.re, s2i = u1.im + u3.im, s3r = u1.re - u3.re, s3i = u1.im - u3.im;
-    p0[i] = cplx{s0r + s2r, s0i + s2i};
-    p1[i] = cplx{s1r - s3i, s1i + s3r};
-    p2[i] = cplx{s0r - s2r, s0i - s2i};
-    p3[i] = cplx{s1r + s3i, s1i - s3r};
+    const v2d u0 = load(p0 + i);
+    const v2d u2 = twiddle_mul<Inv>(load(p1 + i), w[1]);
+    const v2d u1 = twiddle_mul<Inv>(load(p2 + i), w[0]);
+    const v2d u3 = twiddle_mul<Inv>(load(p3 + i), w[2]);
+    const v2d s0 = u0 + u2, s1 = u0 - u2, s2 = u1 + u3, s3 = times_i<Inv>(u1 - u3);
+    store(p0 + i, s0 + s2);
+    store(p1 + i, s1 + s3);
+    store(p2 + i, s0 - s2);
+    store(p3 + i, s1 - s3);
   }
 }
 
-// Radix-4 butterflies with unit twiddles over all blocks of 4 (the span-4
-// stage pair); the same code serves both directions up to the sign of i.
-template <bool Inv> inline void unit4(cplx *p, size_t n)
+// The span-4 stage pair with unit twiddles over all blocks of 4.
+template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n)
 {
   for (cplx *e = p + n; p < e; p += 4) {
-    const double ar = p[0].re, ai = p[0].im, br = p[1].re, bi = p[1].im;
-    const double cr = p[2].re, ci = p[2].im, dr = p[3].re, di = p[3].im;
-    if constexpr (Inv) {
-      // p[0], p[1], p[2], p[3] hold u0, u2, u1, u3.
-      const double s0r = ar + br, s0i = ai + bi, s1r = ar - br, s1i = ai - bi;
-      const double s2r = cr + dr, s2i = ci + di, s3r = cr - dr, s3i = ci - di;
-      p[0] = cplx{s0r + s2r, s0i + s2i};
-      p[1] = cplx{s1r - s3i, s1i + s3r};
-      p[2] = cplx{s0r - s2r, s0i - s2i};
-      p[3] = cplx{s1r + s3i, s1i - s3r};
+    const v2d a = load(p), b = load(p + 1), c = load(p + 2), d = load(p + 3);
+    if constexpr (Dit) {
+      const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
+      store(p, s0 + s2);
+      store(p + 1, s1 + s3);
+      store(p + 2, s0 - s2);
+      store(p + 3, s1 - s3);
     } else {
-      const double t0r = ar + cr, t0i = ai + ci, t1r = ar - cr, t1i = ai - ci;
-      const double t2r = br + dr, t2i = bi + di, t3r = br - dr, t3i = bi - di;
-      p[0] = cplx{t0r + t2r, t0i + t2i};
-      p[1] = cplx{t0r - t2r, t0i - t2i};
-      p[2] = cplx{t1r + t3i, t1i - t3r};
-      p[3] = cplx{t1r - t3i, t1i + t3r};
+      const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+      store(p, t0 + t2);
+      store(p + 1, t0 - t2);
+      store(p + 2, t1 + t3);
+      store(p + 3, t1 - t3);
     }
   }
 }
 
-// Span-2 butterflies over all pairs (the same in both directions).
+// Span-2 butterflies over all pairs (the same in every direction).
 inline void unit2(cplx *p, size_t n)
 {
   for (cplx *e = p + n; p < e; p += 2) {
-    const cplx a = p[0], b = p[1];
-    p[0] = cplx{a.re + b.re, a.im + b.im};
-    p[1] = cplx{a.re - b.re, a.im - b.im};
+    const v2d a = load(p), b = load(p + 1);
+    store(p, a + b);
+    store(p + 1, a - b);
   }
 }
 
-// One radix-4 pass of span 2^s over the block at p, in either direction.
-template <bool Inv> inline void pass4(cplx *p, int s)
+// One radix-4 pass of span 2^s over the block at p.
+template <bool Dit, bool Inv> inline void pass4(cplx *p, int s)
 {
   const size_t h = size_t(1) << (s - 2);
-  if (s <= kFftLog2N0) {
-    const cplx *t = fft_stage_twiddles() + 3 * (h - 1);
-    auto tw = [t](size_t i, cplx *w) {
-      w[0] = t[3 * i];
-      w[1] = t[3 * i + 1];
-      w[2] = t[3 * i + 2];
-    };
-    if constexpr (Inv) dit4(p, h, tw);
+  auto run = [p, h](auto tw) {
+    if constexpr (Dit) dit4<Inv>(p, h, tw);
     else dif4(p, h, tw);
+  };
+  if (s <= kFftLog2N0) {
+    const cplx *t = fft_stage_twiddles() + 6 * (h - 1);
+    run([t](size_t i, Twiddle *w) {
+      w[0] = load_twiddle(t + 6 * i);
+      w[1] = load_twiddle(t + 6 * i + 2);
+      w[2] = load_twiddle(t + 6 * i + 4);
+    });
   } else {
     const BigRoots &r = fft_big_roots(s);
-    auto tw = [&r](size_t i, cplx *w) {
-      w[0] = root_of(r, i);
-      w[1] = root_of(r, 2 * i);
-      w[2] = root_of(r, 3 * i);
-    };
-    if constexpr (Inv) dit4(p, h, tw);
-    else dif4(p, h, tw);
+    run([&r](size_t i, Twiddle *w) {
+      w[0] = expand(root_of(r, i));
+      w[1] = expand(root_of(r, 2 * i));
+      w[2] = expand(root_of(r, 3 * i));
+    });
   }
 }
 
-// Stage by stage over a block that fits the cache; 4h runs over the spans
-// 2^n, 2^(n-2), ... forwards and back up inverse.
-template <bool Inv> inline void fft_leaf(cplx *p, int n)
+// Stage by stage over a block that fits the cache: decimation in frequency
+// from span 2^n down, decimation in time from span 2 up.
+template <bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n)
 {
   const size_t len = size_t(1) << n;
-  if constexpr (Inv) {
+  if constexpr (Dit) {
     int s;
     if (n & 1) {
       unit2(p, len);
       s = 3;
     } else {
-      if (n >= 2) unit4<true>(p, len);
+      if (n >= 2) unit4<true, Inv>(p, len);
       s = 4;
     }
     for (; s <= n; s += 2)
-      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<true>(p + b, s);
+      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<true, Inv>(p + b, s);
   } else {
     int s = n;
     for (; s >= 3; s -= 2)
-      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<false>(p + b, s);
-    if (s == 2) unit4<false>(p, len);
+      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<false, false>(p + b, s);
+    if (s == 2) unit4<false, false>(p, len);
     else if (s == 1) unit2(p, len);
   }
 }
@@ -179,25 +205,28 @@ template <bool Inv> inline void fft_leaf(cplx *p, int n)
 inline void fft_forward(cplx *p, int n)
 {
   if (n <= kFftLeafLog2) {
-    fft_leaf<false>(p, n);
+    fft_leaf<false, false>(p, n);
     return;
   }
-  pass4<false>(p, n);
+  pass4<false, false>(p, n);
   const size_t q = size_t(1) << (n - 2);
   for (int k = 0; k < 4; k++) fft_forward(p + k * q, n - 2);
 }
 
-// Inverse transform of 2^n values, bit-reversed order in, natural order out.
-inline void fft_inverse(cplx *p, int n)
+// Transform of 2^n values in bit-reversed order to natural order: the inverse
+// (not scaled) or, with Inv false, the forward transform.
+template <bool Inv> inline void fft_from_bitrev(cplx *p, int n)
 {
   if (n <= kFftLeafLog2) {
-    fft_leaf<true>(p, n);
+    fft_leaf<true, Inv>(p, n);
     return;
   }
   const size_t q = size_t(1) << (n - 2);
-  for (int k = 0; k < 4; k++) fft_inverse(p + k * q, n - 2);
-  pass4<true>(p, n);
+  for (int k = 0; k < 4; k++) fft_from_bitrev<Inv>(p + k * q, n - 2);
+  pass4<true, Inv>(p, n);
 }
+
+inline void fft_inverse(cplx *p, int n) { fft_from_bitrev<true>(p, n); }
 
 // x with its low `bits` bits reversed (bits <= 32).
 inline uint32_t reverse_bits(uint32_t x, int bits)

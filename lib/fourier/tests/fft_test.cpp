@@ -171,7 +171,7 @@ TEST(FftKernels, ScrambledOrderIsBitReversal)
     _fft(p.get(), n);
     owned_cvec scrambled = copy_of(p.get());
     _fft_demangle(p.get(), n);
-    EXPECT_TRUE(cvec_eq(p.get(), ref.get())) << n;
+    EXPECT_LT(rel_rms(p.get(), ref.get(), N), 1e-15) << n;
     _ifft(scrambled.get(), n);
     for (int i = 0; i < N; i++) scrambled.get()[i] = cscale(scrambled.get()[i], 1.0 / N);
     EXPECT_LT(rel_rms(scrambled.get(), x.get(), N), 1e-13) << n;
