@@ -146,6 +146,32 @@ TEST(Object, DeleteReleasesTheWorkingVectorsOfASizedWavelet)
   zx_delete(static_cast<void *>(nullptr));
 }
 
+TEST(ObjectDeathTest, TwoDimensionalTransformsShareTheInterfaceWord)
+{
+  zx_wavelet2D_t *d = zx_new(zx_wavelet2D_t, zx_wavelet_lifting_97, 5);
+  zx_wavelet_t *w = zx_new(zx_wavelet_t, zx_wavelet_lifting_97, 1);
+  zx_separable2D_t *s = zx_new(zx_separable2D_t, zx_cast(zx_transform_t, w));
+  EXPECT_EQ(d->parent.parent.type, 0xe5c8ef1au);
+  EXPECT_EQ(d->magic, 0xe5c8ef1au);
+  EXPECT_EQ(s->parent.parent.type, 0x299270ffu);
+  EXPECT_EQ(s->magic, 0x299270ffu);
+  EXPECT_EQ(s->line_transform, &w->parent);
+  // The separable object owns nothing and keeps the plain release.
+  EXPECT_EQ(s->parent.parent.destructor, &free);
+  EXPECT_EQ(d->base_destructor, &free);
+  EXPECT_EQ(static_cast<void *>(zx_cast(zx_transform2D_t, d)), static_cast<void *>(d));
+  EXPECT_EQ(static_cast<void *>(zx_cast(zx_transform2D_t, s)), static_cast<void *>(s));
+  EXPECT_EQ(zx_cast(zx_wavelet2D_t, zx_cast(zx_transform2D_t, d)), d);
+  EXPECT_EQ(zx_cast(zx_separable2D_t, s), s);
+  const int line = __LINE__ + 1;
+  EXPECT_EXIT(zx_cast(zx_wavelet2D_t, s), ::testing::KilledBySignal(SIGABRT),
+              cast_failure(s, "zx_wavelet2D_t", line));
+  zx_delete(s);
+  zx_delete(w);
+  __zx_transform2D_set_size(d, 64, 64);
+  zx_delete(d);  // with its buffer
+}
+
 // --- the macros from C ------------------------------------------------------
 
 std::string dir_of(const std::string &path) { return path.substr(0, path.rfind('/')); }
