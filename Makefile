@@ -23,9 +23,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
+# y.txt is x.txt moved by (2, 3) pixels with a little noise (examples/make_examples.py).
 demo: build
-	@echo "== Vantile examples/x.txt examples/y.txt corrmap.txt 16 16"
-	@cd examples && ../$(BUILD)/apps/vantile/Vantile x.txt y.txt ../$(BUILD)/corrmap.txt 16 16
+	@echo "== Vantile x.txt y.txt $(BUILD)/corrmap.txt 16 16   (in examples/)"
+	@cd examples && $(abspath $(BUILD))/apps/vantile/Vantile x.txt y.txt $(abspath $(BUILD))/corrmap.txt 16 16
+	@echo "== the 31 x 31 normalized map is in $(BUILD)/corrmap.txt"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -4,9 +4,10 @@
 // matrices turn like images do; for square ones this is the n x n turn.
 #include "myfuns.h"
 
+#include <cstring>
+
 #include "myfuns_impl.hpp"
 
-using zx::detail::gather;
 using zx::detail::height_of;
 using zx::detail::transposed_gather;
 using zx::detail::width_of;
@@ -28,13 +29,21 @@ mat rot90CounterClockWise(mat m)
 mat flipHorizontalAxis(mat m)
 {
   int h = height_of(m), w = width_of(m);
-  return gather(m, h, w, [h](int i) { return h - 1 - i; }, [](int j) { return j; });
+  mat r = zx::detail::new_mat<double>(h, w);
+  for (int i = 0; i < h; i++) std::memcpy(r[i], m[h - 1 - i], sizeof(double) * static_cast<size_t>(w));
+  return r;
 }
 
 mat flipVerticalAxis(mat m)
 {
   int h = height_of(m), w = width_of(m);
-  return gather(m, h, w, [](int i) { return i; }, [w](int j) { return w - 1 - j; });
+  mat r = zx::detail::new_mat<double>(h, w);
+  for (int i = 0; i < h; i++) {
+    const double *src = m[i] + w - 1;
+    double *dst = r[i];
+    for (int j = 0; j < w; j++) dst[j] = src[-j];
+  }
+  return r;
 }
 
 // n = 2 and n = 3 give the exponent 1 and the power 2, like every other n >= 2:

@@ -56,4 +56,37 @@ template <class To, class From> constexpr To convert(const From &x)
   }
 }
 
+// Element arithmetic: the cplx helpers for cplx; int wraps like 32-bit
+// hardware (signed overflow is undefined, so it runs in uint32_t and converts
+// back modulo 2^32); double and byte use the built-in operators.
+template <class T> T elem_add(T a, T b)
+{
+  if constexpr (is_cplx<T>) return cadd(a, b);
+  else if constexpr (std::is_same_v<T, int>) return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  else return static_cast<T>(a + b);
+}
+
+template <class T> T elem_sub(T a, T b)
+{
+  if constexpr (is_cplx<T>) return csub(a, b);
+  else if constexpr (std::is_same_v<T, int>) return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+  else return static_cast<T>(a - b);
+}
+
+template <class T> T elem_mul(T a, T b)
+{
+  if constexpr (is_cplx<T>) return cmul(a, b);
+  else if constexpr (std::is_same_v<T, int>) return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+  else return static_cast<T>(a * b);
+}
+
+// -a: the sign bit flips for double (0.0 gives -0.0); the most negative int
+// stays as it is.
+template <class T> T elem_neg(T a)
+{
+  if constexpr (is_cplx<T>) return cneg(a);
+  else if constexpr (std::is_same_v<T, int>) return static_cast<int>(0u - static_cast<uint32_t>(a));
+  else return -a;
+}
+
 }  // namespace zx::detail

@@ -1,11 +1,10 @@
 // Element-wise vector arithmetic, written once over the element type. The
-// element operations are small function objects; what differs per type (cplx
-// helpers, 32-bit wrapping for int) sits in their if constexpr branches, and
-// every loop is one pointer walk that the compiler inlines them into.
+// element operations are small function objects over the element arithmetic of
+// elem_traits.hpp (cplx helpers, 32-bit wrapping for int); every loop is one
+// pointer walk that the compiler inlines them into.
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 #include <type_traits>
 
 #include "containers/elem_traits.hpp"
@@ -16,34 +15,16 @@ namespace zx::detail {
 
 template <class T> inline constexpr bool is_int = std::is_same_v<T, int>;
 
-// Signed overflow is undefined, so int arithmetic runs in uint32_t and the
-// result converts back modulo 2^32, like 32-bit hardware.
-inline uint32_t u32(int x) { return static_cast<uint32_t>(x); }
-inline int wrap(uint32_t x) { return static_cast<int>(x); }
-
+// The element arithmetic of elem_traits.hpp as function objects, so one loop
+// serves every operation.
 struct Add {
-  template <class T> T operator()(T a, T b) const
-  {
-    if constexpr (is_cplx<T>) return cadd(a, b);
-    else if constexpr (is_int<T>) return wrap(u32(a) + u32(b));
-    else return a + b;
-  }
+  template <class T> T operator()(T a, T b) const { return elem_add(a, b); }
 };
 struct Sub {
-  template <class T> T operator()(T a, T b) const
-  {
-    if constexpr (is_cplx<T>) return csub(a, b);
-    else if constexpr (is_int<T>) return wrap(u32(a) - u32(b));
-    else return a - b;
-  }
+  template <class T> T operator()(T a, T b) const { return elem_sub(a, b); }
 };
 struct Mul {
-  template <class T> T operator()(T a, T b) const
-  {
-    if constexpr (is_cplx<T>) return cmul(a, b);
-    else if constexpr (is_int<T>) return wrap(u32(a) * u32(b));
-    else return a * b;
-  }
+  template <class T> T operator()(T a, T b) const { return elem_mul(a, b); }
 };
 // int: truncating toward zero. INT_MIN / -1 overflows (and traps on common
 // hardware), so a divisor of -1 negates with wrapping instead.
@@ -51,7 +32,7 @@ struct Div {
   template <class T> T operator()(T a, T b) const
   {
     if constexpr (is_cplx<T>) return cdiv(a, b);
-    else if constexpr (is_int<T>) return b == -1 ? wrap(0u - u32(a)) : a / b;
+    else if constexpr (is_int<T>) return b == -1 ? elem_neg(a) : a / b;
     else return a / b;
   }
 };
@@ -71,23 +52,13 @@ struct Pow {
   double operator()(double a, double p) const { return std::pow(a, p); }
 };
 
-// double: flips the sign bit (0.0 -> -0.0, NaN keeps its payload); int: wraps,
-// so the most negative int stays.
+// Sign bit flipped for double; the most negative int stays.
 struct Neg {
-  template <class T> T operator()(T a) const
-  {
-    if constexpr (is_cplx<T>) return cneg(a);
-    else if constexpr (is_int<T>) return wrap(0u - u32(a));
-    else return -a;
-  }
+  template <class T> T operator()(T a) const { return elem_neg(a); }
 };
 // Only values below zero change: -0.0 and NaN stay as they are.
 struct Abs {
-  template <class T> T operator()(T a) const
-  {
-    if constexpr (is_int<T>) return a < 0 ? wrap(0u - u32(a)) : a;
-    else return a < 0 ? -a : a;
-  }
+  template <class T> T operator()(T a) const { return a < 0 ? elem_neg(a) : a; }
 };
 struct Sqr {
   template <class T> T operator()(T a) const { return Mul{}(a, a); }
@@ -130,10 +101,8 @@ template <class Acc, class A, class B> Acc inner_product(const A *a, const B *b)
 {
   Acc s = 0;
   const B *q = b;
-  for (const A *p = a, *e = a + length_of(a); p != e; ++p, ++q) {
-    if constexpr (is_int<Acc>) s = wrap(u32(s) + u32(*p) * u32(*q));
-    else s += static_cast<Acc>(*p) * static_cast<Acc>(*q);
-  }
+  for (const A *p = a, *e = a + length_of(a); p != e; ++p, ++q)
+    s = elem_add(s, elem_mul(static_cast<Acc>(*p), static_cast<Acc>(*q)));
   return s;
 }
 

@@ -4,9 +4,11 @@
 // addition for leaving the int range, warn, and wrap. Extrema compare strictly
 // from the empty-vector value, so ties keep the first position and NaN is never
 // chosen. The k-selection is a merge sort cut to k elements whose merge takes
-// the right half first on equal values.
+// the right half first on equal values; NaN-free ranges get the same result
+// from a one-pass heap.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -36,10 +38,10 @@ template <class T> T add_watched(T s, T x, const overflow_words &w)
   if constexpr (std::is_same_v<T, int>) {
     if (x < 0 && s < INT_MIN - x) zx_warning("%s", w.under);
     if (x > 0 && s > INT_MAX - x) zx_warning("%s", w.over);
-    return acc_add(s, x);
+    return elem_add(s, x);
   } else {
     (void)w;
-    return acc_add(s, x);
+    return elem_add(s, x);
   }
 }
 
@@ -131,6 +133,14 @@ template <class T, bool Max> int extreme_index(const T *v)
 // head, so equal values come right half first. Index forms carry positions and
 // compare v at them. Partial results live on one scratch stack: the sizes are
 // known in advance, so nothing is allocated inside the recursion.
+//
+// Without NaN the comparisons are a strict order on (value, position): better
+// value first, and among equal values the higher position first, since the
+// right half wins ties at every merge. Each partial result is then the best
+// min(k, r) of its range under that order, whatever the split, so the whole
+// result is the best e of the range: a heap of e positions finds them in one
+// pass, O(n log k). A NaN makes the merge depend on the split; ranges holding
+// one take the merge itself.
 template <class T, bool Max, bool Index> class k_selection {
  public:
   using out_t = std::conditional_t<Index, int, T>;
@@ -141,21 +151,67 @@ template <class T, bool Max, bool Index> class k_selection {
   {
     b = resolve_end(b, length_of(v_));
     if (b < a) return new_vec<out_t>(0, 0);
+    return has_nan(a, b) ? by_merge(a, b) : by_heap(a, b);
+  }
+
+  out_t *by_merge(int a, int b)
+  {
     const int e = count(b - a + 1);
     out_t *out = new_vec<out_t>(e, e);
     // Scratch: along the left-most path (the largest halves) each level holds
-    // both halves' results, at most min(r, 2 * max(k, 1)) elements.
+    // both halves' results, at most min(r, 2k + 2) elements (k may be INT_MAX).
     int need = 0;
-    for (int r = b - a + 1; r > 1; r = (r + 1) / 2) need += r < 2 * (k_ + 1) ? r : 2 * (k_ + 1);
+    for (int r = b - a + 1; r > 1; r = (r + 1) / 2) need += static_cast<int>(std::min<long long>(r, 2LL * k_ + 2));
     out_t *scratch = new_vec<out_t>(need, need);
     solve(a, b, out, scratch);
     drop(scratch);
     return out;
   }
 
+  out_t *by_heap(int a, int b)
+  {
+    const int e = count(b - a + 1);
+    out_t *out = new_vec<out_t>(e, e);
+    if (e == 0) return out;
+    int *heap = new_vec<int>(e, e);
+    // A max-heap under "better": its top is the worst of the best e so far.
+    const auto better = [v = v_](int p, int q) {
+      const T x = v[p], y = v[q];
+      if (Max ? x > y : x < y) return true;
+      return x == y && p > q;
+    };
+    for (int i = 0; i < e; i++) heap[i] = a + i;
+    std::make_heap(heap, heap + e, better);
+    for (int p = a + e; p <= b; p++)
+      if (better(p, heap[0])) {
+        std::pop_heap(heap, heap + e, better);
+        heap[e - 1] = p;
+        std::push_heap(heap, heap + e, better);
+      }
+    std::sort_heap(heap, heap + e, better);
+    for (int i = 0; i < e; i++) {
+      if constexpr (Index) out[i] = heap[i];
+      else out[i] = v_[heap[i]];
+    }
+    drop(heap);
+    return out;
+  }
+
  private:
   const T *v_;
   int k_;
+
+  bool has_nan(int a, int b) const
+  {
+    if constexpr (std::is_same_v<T, double>) {
+      bool nan = false;
+      for (const double *p = v_ + a, *e = v_ + b + 1; p < e; p++) nan |= *p != *p;
+      return nan;
+    } else {
+      (void)a, (void)b;
+      return false;
+    }
+  }
 
   // Length of the selection over a range of r >= 1 elements.
   int count(int r) const { return r == 1 ? 1 : (k_ < r ? k_ : r); }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "containers/vec.h"
+#include "containers/vec_stats.h"
 #include "io/io.h"
 #include "random/ziggurat_impl.hpp"
 
@@ -51,7 +52,7 @@ inline uint32_t twist(uint32_t u, uint32_t v)
   return (mixed >> 1) ^ ((v & 1u) ? kMatrixA : 0u);
 }
 
-void next_state()
+void mt19937_next_state()
 {
   if (g.initf == 0) init_genrand(5489u);
   g.left = N;
@@ -64,7 +65,7 @@ void next_state()
 
 inline uint32_t next_word()
 {
-  if (--g.left == 0) next_state();
+  if (--g.left == 0) mt19937_next_state();
   uint32_t y = *g.next++;
   y ^= y >> 11;
   y ^= (y << 7) & 0x9d2c5680u;
@@ -235,6 +236,24 @@ double zx_randpdf(double a, double b, zx_function_t f, void *param)
     double u = zx_rand() * c;
     if (f(x, param) > u) return x;
   }
+}
+
+int zx_rand_memoryless(vec p)
+{
+  // S[0] = 0, S[k] = p[0] + ... + p[k-1]; bisect for S[lo] <= u < S[hi].
+  vec S = _vec_ins(vec_cum_sum(p), 0, 0.0);
+  double u = zx_rand();
+  int lo = 0, hi = vec_length(p);
+  while (lo + 1 < hi) {
+    int mid = (lo + hi) / 2;
+    if (S[mid] > u)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  int i = S[hi] > u ? lo : hi;
+  vec_delete(S);
+  return i;
 }
 
 }  // extern "C"

@@ -50,6 +50,9 @@ double zx_randn(void);
    under the bound f(0, param): f must be largest at 0 on [a, b]. Ends the
    process through zx_error when f(0, param) is not positive. */
 double zx_randpdf(double a, double b, zx_function_t f, void *param);
+/* Index i drawn with probability p[i]: the i with S[i] <= u < S[i+1], S the
+   running sums of p from 0; length(p) when u is not below the total. */
+int zx_rand_memoryless(vec p);
 
 #ifdef __cplusplus
 }

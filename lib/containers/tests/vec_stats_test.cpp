@@ -5,13 +5,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <limits>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "containers/vec_stats_impl.hpp"
 #include "vec_check.hpp"
 #include "zx_test.hpp"
 
@@ -274,6 +272,61 @@ TYPED_TEST(VecExtrema, KSelectionMatchesOrderedOracle)
       }
     }
   }
+}
+
+// The one-pass heap serves NaN-free ranges; it must give what the merge
+// gives, element for element, on any split.
+template <class T, bool Max, bool Index> void expect_heap_matches_merge(const T *v, int k, int a, int b)
+{
+  zx::detail::k_selection<T, Max, Index> sel(v, k);
+  using out_t = typename zx::detail::k_selection<T, Max, Index>::out_t;
+  owned<out_t> heap{sel.by_heap(a, b)}, merge{sel.by_merge(a, b)};
+  std::vector<out_t> want(merge.get(), merge.get() + Vec_header_of(merge.get())->length);
+  EXPECT_TRUE(holds(heap.get(), want)) << "k=" << k << " a=" << a << " b=" << b << " max=" << Max
+                                       << " index=" << Index;
+}
+
+TYPED_TEST(VecExtrema, KSelectionHeapMatchesMerge)
+{
+  using T = TypeParam;
+  std::srand(11);
+  for (int n : {1, 2, 5, 17, 64, 257}) {
+    std::vector<T> data(n);
+    for (T &x : data) x = static_cast<T>(std::rand() % 9 - 4);
+    auto v = make(data);
+    for (int k : {0, 1, 3, 8, n}) {
+      for (int a : {0, n / 3}) {
+        const int b = n - 1 - n / 4;
+        if (b < a) continue;
+        expect_heap_matches_merge<T, false, false>(v.get(), k, a, b);
+        expect_heap_matches_merge<T, true, false>(v.get(), k, a, b);
+        expect_heap_matches_merge<T, false, true>(v.get(), k, a, b);
+        expect_heap_matches_merge<T, true, true>(v.get(), k, a, b);
+      }
+    }
+  }
+}
+
+TEST(VecKSelection, NaNFollowsTheMergeRules)
+{
+  // A NaN head never compares greater, so the merge takes whichever head sits
+  // in the right half.
+  const double nan = std::nan("");
+  auto nan_first = make<double>({nan, 1}), nan_last = make<double>({1, nan});
+  owned_vec a{vec_k_min(nan_first.get(), 2)}, b{vec_k_min(nan_last.get(), 2)};
+  EXPECT_TRUE(holds(a.get(), {1, nan}));
+  EXPECT_TRUE(holds(b.get(), {nan, 1}));
+  owned_vec c{vec_k_max(nan_first.get(), 2)}, d{vec_k_max(nan_last.get(), 2)};
+  EXPECT_TRUE(holds(c.get(), {1, nan}));
+  EXPECT_TRUE(holds(d.get(), {nan, 1}));
+  // [2, NaN] merges to [NaN, 2]; then 1 from the right half beats the NaN head.
+  auto three = make<double>({2, nan, 1});
+  owned_ivec at{vec_k_min_index(three.get(), 3)};
+  EXPECT_TRUE(holds(at.get(), {2, 1, 0}));
+  owned_vec two{vec_k_min(three.get(), 2)};
+  EXPECT_TRUE(holds(two.get(), {1, nan}));
+  owned_vec all{vec_k_max(three.get(), INT_MAX)};
+  EXPECT_TRUE(holds(all.get(), {1, nan, 2}));
 }
 
 TYPED_TEST(VecExtrema, MedianSortsACopy)

@@ -171,3 +171,55 @@ TEST(RandpdfDeathTest, DensityNotPositiveAtZeroIsAnError)
 }
 
 }  // namespace
+
+namespace {
+
+owned_vec make_vec(std::initializer_list<double> xs)
+{
+  owned_vec v{vec_new(static_cast<int>(xs.size()))};
+  int i = 0;
+  for (double x : xs) v.get()[i++] = x;
+  return v;
+}
+
+// One uniform draw u picks the i with S[i] <= u < S[i+1] (S the running sums
+// from 0), or n when u is not below the total.
+TEST(RandMemoryless, IndexOfTheUniformDraw)
+{
+  for (auto probs : {std::initializer_list<double>{0.5, 0.5}, {0.2, 0.3}, {1.0}, {0.1, 0.0, 0.4, 0.25, 0.25},
+                     {0.125, 0.125, 0.125, 0.125, 0.125, 0.125, 0.125, 0.125}}) {
+    owned_vec p = make_vec(probs);
+    const int n = vec_length(p.get());
+    std::vector<int> hits(n + 1, 0);
+    for (int seed = 1; seed <= 4000; seed++) {
+      zx_seed(seed);
+      double u = zx_rand();
+      zx_seed(seed);
+      int i = zx_rand_memoryless(p.get());
+      ASSERT_GE(i, 0);
+      ASSERT_LE(i, n);
+      hits[i]++;
+      double below = 0;
+      for (int k = 0; k < i; k++) below += p.get()[k];
+      EXPECT_LE(below, u) << "seed " << seed;
+      if (i < n) {
+        EXPECT_LT(u, below + p.get()[i]) << "seed " << seed;
+      }
+      uint32_t next = mt19937_rand_int32();
+      zx_seed(seed);
+      zx_rand();
+      EXPECT_EQ(next, mt19937_rand_int32());  // exactly one draw consumed
+    }
+    if (n == 5) {
+      EXPECT_EQ(hits[1], 0);  // zero probability, never drawn
+    }
+    if (n == 2 && p.get()[0] == 0.2) {  // total 0.5: index 2 about half of the time
+      EXPECT_NEAR(hits[2] / 4000.0, 0.5, 6 * std::sqrt(0.25 / 4000));
+    }
+  }
+  zx_seed(3);
+  owned_vec empty{vec_new(0)};
+  EXPECT_EQ(zx_rand_memoryless(empty.get()), 0);
+}
+
+}  // namespace
