@@ -45,12 +45,12 @@ static const uint32_t zx_separable2D_t_magic = 0x299270ffu;
 static const uint32_t zx_convolutional_code_t_magic = 0x93f58bf7u;
 
 /* Releases an object; the last one called in every chain is free. */
-typedef void (*zx_destructor_t)(void *self);
+typedef void (*zx_destructor_fn)(void *self);
 
 typedef struct zx_object_t {
   uint32_t type;             /* magic of the most-derived type */
   uint32_t magic;            /* zx_object_t_magic */
-  zx_destructor_t destructor;
+  zx_destructor_fn destructor;
 } zx_object_t;
 
 /* Transforms of vectors. The output of every library transform has the size of

@@ -44,7 +44,7 @@ extern zx_wavelet_lifting_t *zx_wavelet_lifting_53;
 typedef struct zx_wavelet_t {
   zx_transform_t parent;
   uint32_t magic; /* zx_wavelet_t_magic */
-  zx_destructor_t base_destructor;
+  zx_destructor_fn base_destructor;
   zx_wavelet_lifting_t *lifting;
   int size;   /* signal length set; 0 when none (no working vectors) */
   int level;  /* levels applied to the data in the working vectors */

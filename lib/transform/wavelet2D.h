@@ -45,7 +45,7 @@ typedef struct zx_wavelet2D_t {
   int width;  /* image width set; 0 when none */
   int height; /* image height set; 0 when none */
   vec buffer; /* 2 W' H' doubles while both width and height are set */
-  zx_destructor_t base_destructor;
+  zx_destructor_fn base_destructor;
   /* Sizes dst like src and copies src's buffer; 0, or -1 (reported) when the
      two buffers differ in size (different levels). Nothing when src has no size. */
   int (*copy)(struct zx_wavelet2D_t *dst, struct zx_wavelet2D_t *src);

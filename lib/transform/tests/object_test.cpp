@@ -81,7 +81,7 @@ TEST(ObjectDeathTest, WaveletIsNotATransform2D)
 struct counted_t {
   zx_object_t parent;
   uint32_t magic;
-  zx_destructor_t base_destructor;
+  zx_destructor_fn base_destructor;
   int *deleted;
   double pad[8];
 };
