@@ -269,7 +269,12 @@ extern "C" {
 
 void *__Mat_new_alloc(int element_size, int h, int w, int hmax, int wmax)
 {
+  // Every row in use, and every element of a row in use, needs a slot: the
+  // capacities are at least the height and the width (and the row capacity at
+  // least 1, so row 0 always exists).
+  if (hmax < h) hmax = h;
   if (hmax <= 0) hmax = 1;
+  if (wmax < w) wmax = w;
   void **m = static_cast<void **>(__Vec_new_alloc(static_cast<int>(sizeof(void *)), h, hmax));
   for (int i = 0; i < hmax; i++) m[i] = __Vec_new_alloc(element_size, w, wmax);
   return m;

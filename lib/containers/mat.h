@@ -44,7 +44,8 @@ static inline int bmat_is_void(const bvec *m) { return bmat_height(m) == 0 || bm
 static inline int cmat_is_void(const cvec *m) { return cmat_height(m) == 0 || cmat_width(m) == 0; }
 
 /* Generic creation through the element size: h rows in use, hmax slots (at
-   least 1), each a row of length w and capacity wmax; elements uninitialised. */
+   least h and at least 1), each a row of length w and capacity wmax (at least
+   w); elements uninitialised. */
 void *__Mat_new_alloc(int element_size, int h, int w, int hmax, int wmax);
 void *__Mat_new(int element_size, int h, int w);
 /* Frees every row up to the row capacity, then the row list. */

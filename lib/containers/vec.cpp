@@ -41,6 +41,9 @@ cvec cvec_null = __cvec_null.elements;
 
 void *__Vec_new_alloc(int element_size, int length, int length_max)
 {
+  // A capacity below the length would leave elements in use outside the
+  // block: the block always holds at least the length.
+  if (length_max < length) length_max = length;
   // A negative capacity would wrap the byte count to a tiny block; refuse it
   // like a failed allocation rather than hand out a block too small for it.
   if (length_max < 0 || element_size < 0)

@@ -45,10 +45,13 @@ extern ivec ivec_null;
 extern bvec bvec_null;
 extern cvec cvec_null;
 
-/* Generic allocation through the element size; elements uninitialised. */
+/* Generic allocation through the element size; elements uninitialised. A
+   capacity below the length is raised to it; a negative one ends the process
+   through zx_error, as does a failed allocation. */
 void *__Vec_new_alloc(int element_size, int length, int length_max);
-/* New vector; copies the old vector's own length elements (old may be NULL) and
-   frees the old block. The new length is the one requested. */
+/* New vector; copies the old vector's own length elements (old may be NULL; at
+   most length_max of them) and frees the old block. The new length is the one
+   requested. */
 void *__Vec_new_realloc(void *v, int element_size, int length, int length_max);
 void *__Vec_new(int element_size, int length);
 /* Copies length(dst) elements of dst's element size from src; returns dst. */

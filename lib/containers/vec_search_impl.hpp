@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <type_traits>
 
@@ -25,24 +24,6 @@ template <class T> void drop(T *v) { std::free(header_of(v)->block); }
 template <class T> using arg_t = std::conditional_t<std::is_same_v<T, byte>, int, T>;
 
 template <class T> T from_arg(arg_t<T> x) { return convert<T>(x); }
-
-// a + b and a * b in the element type; int wraps like 32-bit hardware (signed
-// overflow is undefined, so the operation is made in uint32_t).
-template <class T> T acc_add(T a, T b)
-{
-  if constexpr (is_cplx<T>) return cadd(a, b);
-  else if constexpr (std::is_same_v<T, int>)
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-  else return a + b;
-}
-
-template <class T> T acc_mul(T a, T b)
-{
-  if constexpr (is_cplx<T>) return cmul(a, b);
-  else if constexpr (std::is_same_v<T, int>)
-    return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-  else return a * b;
-}
 
 // ---- ordering ---------------------------------------------------------------
 
@@ -288,7 +269,7 @@ template <class T, bool Mul> void progression(T *v, arg_t<T> start, arg_t<T> ste
   const int n = length_of(v);
   arg_t<T> r = start;
   for (int k = 0; k < n; k++) {
-    if (k > 0) r = Mul ? acc_mul(r, step) : acc_add(r, step);
+    if (k > 0) r = Mul ? elem_mul(r, step) : elem_add(r, step);
     v[k] = from_arg<T>(r);
   }
 }
@@ -328,7 +309,7 @@ template <class T> T *conv(const T *a, const T *b)
   for (int i = 0; i < na; i++) {
     const T x = a[i];
     T *out = r + i;
-    for (int j = 0; j < nb; j++) out[j] = acc_add(out[j], acc_mul(x, b[j]));
+    for (int j = 0; j < nb; j++) out[j] = elem_add(out[j], elem_mul(x, b[j]));
   }
   return r;
 }

@@ -46,7 +46,7 @@ template <class T> T sparse_inner_product(const int *pa, const T *va, const int 
   const int na = length_of(pa), nb = length_of(pb);
   T s = 0;
   for (int i = 0, j = 0; i < na && j < nb;) {
-    if (pa[i] == pb[j]) s = acc_add(s, acc_mul(va[i++], vb[j++]));
+    if (pa[i] == pb[j]) s = elem_add(s, elem_mul(va[i++], vb[j++]));
     else if (pa[i] < pb[j]) i++;
     else j++;
   }

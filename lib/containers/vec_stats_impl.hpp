@@ -4,7 +4,8 @@
 // addition for leaving the int range, warn, and wrap. Extrema compare strictly
 // from the empty-vector value, so ties keep the first position and NaN is never
 // chosen. The k-selection is a merge sort cut to k elements whose merge takes
-// the right half first on equal values.
+// the right half first on equal values; NaN-free ranges get the same result
+// from a one-pass heap.
 #pragma once
 
 #include <algorithm>
@@ -37,10 +38,10 @@ template <class T> T add_watched(T s, T x, const overflow_words &w)
   if constexpr (std::is_same_v<T, int>) {
     if (x < 0 && s < INT_MIN - x) zx_warning("%s", w.under);
     if (x > 0 && s > INT_MAX - x) zx_warning("%s", w.over);
-    return acc_add(s, x);
+    return elem_add(s, x);
   } else {
     (void)w;
-    return acc_add(s, x);
+    return elem_add(s, x);
   }
 }
 
@@ -158,9 +159,9 @@ template <class T, bool Max, bool Index> class k_selection {
     const int e = count(b - a + 1);
     out_t *out = new_vec<out_t>(e, e);
     // Scratch: along the left-most path (the largest halves) each level holds
-    // both halves' results, at most min(r, 2 * max(k, 1)) elements.
+    // both halves' results, at most min(r, 2k + 2) elements (k may be INT_MAX).
     int need = 0;
-    for (int r = b - a + 1; r > 1; r = (r + 1) / 2) need += r < 2 * (k_ + 1) ? r : 2 * (k_ + 1);
+    for (int r = b - a + 1; r > 1; r = (r + 1) / 2) need += static_cast<int>(std::min<long long>(r, 2LL * k_ + 2));
     out_t *scratch = new_vec<out_t>(need, need);
     solve(a, b, out, scratch);
     drop(scratch);

@@ -96,6 +96,15 @@ void put_poly(FILE *f, const char *s, const double *c)
 
 void set_last(char *spec, size_t len, char letter) { spec[len - 1] = letter; }
 
+// One diagnostic line on stderr: the header with this module's fixed
+// location, the formatted message, a newline.
+void diagnostic(const char *kind, int line, const char *fmt, va_list ap)
+{
+  std::fprintf(stderr, "## ZX %s : %s:%d ##  ", kind, "io.cpp", line);
+  zx_vfprintf(stderr, fmt, ap);
+  std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 extern "C" {
@@ -230,22 +239,18 @@ void zx_vfprintf(FILE *f, const char *fmt, va_list ap)
 
 void zx_warning(const char *fmt, ...)
 {
-  std::fprintf(stderr, "## ZX Warning : %s:%d ##  ", "io.cpp", 80);
   va_list ap;
   va_start(ap, fmt);
-  zx_vfprintf(stderr, fmt, ap);
+  diagnostic("Warning", 80, fmt, ap);
   va_end(ap);
-  std::fputc('\n', stderr);
 }
 
 void zx_error(const char *fmt, ...)
 {
-  std::fprintf(stderr, "## ZX Error : %s:%d ##  ", "io.cpp", 96);
   va_list ap;
   va_start(ap, fmt);
-  zx_vfprintf(stderr, fmt, ap);
+  diagnostic("Error", 96, fmt, ap);
   va_end(ap);
-  std::fputc('\n', stderr);
   std::exit(1);
 }
 

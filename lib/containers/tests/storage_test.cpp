@@ -242,6 +242,11 @@ TYPED_TEST(VecStorage, NewFillsTheHeaderAndAlignsElementZero)
   EXPECT_EQ(A::length_max(v), 7);
   for (int i = 0; i < 7; i++) v[i] = val<T>(i);
   A::del_(v);
+  // A capacity below the length is raised to it, so every element in use has room.
+  v = A::new_alloc(5, 2);
+  EXPECT_EQ(A::length_max(v), 5);
+  for (int i = 0; i < 5; i++) v[i] = val<T>(i);
+  A::del_(v);
 }
 
 TYPED_TEST(VecStorage, PushGrowsByAThirdAndKeepsElements)
@@ -543,6 +548,13 @@ TYPED_TEST(MatStorage, NewShapesAndSpareRowZero)
   EXPECT_EQ(Vec_header_of(m)->element_size, static_cast<int>(sizeof(void *)));
   EXPECT_EQ(Vec_header_of(m[1])->element_size, static_cast<int>(sizeof(T)));
   EXPECT_TRUE(aligned16(m) && aligned16(m[0]) && aligned16(m[1]));
+  A::mdelete(m);
+
+  // Capacities below the height or the width are raised to them.
+  m = A::mnew_alloc(3, 2, 0, 1);
+  EXPECT_EQ(A::height_max(m), 3);
+  EXPECT_EQ(A::width_max(m), 2);
+  for (int i = 0; i < 3; i++) m[i][1] = val<T>(i);
   A::mdelete(m);
 
   m = A::mnew_alloc(1, 2, 3, 5);

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <initializer_list>
-#include <memory>
+#include <ostream>
 #include <type_traits>
 #include <vector>
 
@@ -174,6 +172,12 @@ struct SortedCase {
   std::vector<int> v;
   int x, want;
 };
+void PrintTo(const SortedCase &c, std::ostream *os)
+{
+  *os << "x=" << c.x << " in [";
+  for (size_t i = 0; i < c.v.size(); i++) *os << (i ? ", " : "") << c.v[i];
+  *os << "]";
+}
 class FindSorted : public ::testing::TestWithParam<SortedCase> {};
 
 TEST_P(FindSorted, InsertionPosition)

@@ -5,11 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <limits>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "containers/vec_stats_impl.hpp"
@@ -328,6 +325,8 @@ TEST(VecKSelection, NaNFollowsTheMergeRules)
   EXPECT_TRUE(holds(at.get(), {2, 1, 0}));
   owned_vec two{vec_k_min(three.get(), 2)};
   EXPECT_TRUE(holds(two.get(), {1, nan}));
+  owned_vec all{vec_k_max(three.get(), INT_MAX)};
+  EXPECT_TRUE(holds(all.get(), {1, nan, 2}));
 }
 
 TYPED_TEST(VecExtrema, MedianSortsACopy)

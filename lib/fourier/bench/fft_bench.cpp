@@ -1,0 +1,118 @@
+// zx_fft and zx_dft beside FFTW 3 (FFTW_ESTIMATE plans, execution only) in
+// the same program. After the runs a table gives ours / FFTW per size, from
+// the medians when repetitions are asked for, else from the single runs.
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+#include "zx_test.hpp"
+
+namespace {
+
+owned_cvec random_input(int n)
+{
+  std::mt19937 gen(12345u + static_cast<unsigned>(n));
+  std::uniform_real_distribution<double> d(-1, 1);
+  owned_cvec v{cvec_new(n)};
+  for (int i = 0; i < n; i++) v.get()[i] = zx_cplx(d(gen), d(gen));
+  return v;
+}
+
+template <cvec (*Transform)(cvec)> void run_ours(benchmark::State &state)
+{
+  const int n = static_cast<int>(state.range(0));
+  owned_cvec x = random_input(n);
+  cvec warm = Transform(x.get());  // tables and kept plans built outside the timing
+  cvec_delete(warm);
+  for (auto _ : state) {
+    cvec y = Transform(x.get());
+    benchmark::DoNotOptimize(y);
+    cvec_delete(y);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void run_fftw(benchmark::State &state)
+{
+  const int n = static_cast<int>(state.range(0));
+  owned_cvec x = random_input(n);
+  fftw_complex *in = fftw_alloc_complex(static_cast<size_t>(n)), *out = fftw_alloc_complex(static_cast<size_t>(n));
+  fftw_plan plan = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
+  for (int i = 0; i < n; i++) {
+    in[i][0] = x.get()[i].re;
+    in[i][1] = x.get()[i].im;
+  }
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  fftw_destroy_plan(plan);
+  fftw_free(in);
+  fftw_free(out);
+}
+
+void BM_zx_fft(benchmark::State &state) { run_ours<zx_fft>(state); }
+void BM_fftw_pow2(benchmark::State &state) { run_fftw(state); }
+void BM_zx_dft(benchmark::State &state) { run_ours<zx_dft>(state); }
+void BM_fftw_any(benchmark::State &state) { run_fftw(state); }
+
+BENCHMARK(BM_zx_fft)->RangeMultiplier(2)->Range(1 << 6, 1 << 20);
+BENCHMARK(BM_fftw_pow2)->RangeMultiplier(2)->Range(1 << 6, 1 << 20);
+BENCHMARK(BM_zx_dft)->Arg(17)->Arg(255)->Arg(1021)->Arg(1023)->Arg(2047)->Arg(4095);
+BENCHMARK(BM_fftw_any)->Arg(17)->Arg(255)->Arg(1021)->Arg(1023)->Arg(2047)->Arg(4095);
+
+// Console output as usual, then the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &r : runs) {
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = r.run_name.function_name;
+      const std::string arg = r.run_name.args.substr(r.run_name.args.find_first_not_of('/'));
+      double &slot = times_[{name, arg}];
+      if (median || slot == 0) slot = r.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override
+  {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-10s %-8s %14s %14s %8s\n", "function", "size", "ours", "FFTW", "ours/FFTW");
+    table("BM_zx_fft", "BM_fftw_pow2", "zx_fft");
+    table("BM_zx_dft", "BM_fftw_any", "zx_dft");
+  }
+
+ private:
+  void table(const std::string &ours, const std::string &peer, const char *label)
+  {
+    std::map<int, std::pair<double, double>> rows;
+    for (const auto &[key, t] : times_) {
+      if (key.first == ours) rows[std::stoi(key.second)].first = t;
+      if (key.first == peer) rows[std::stoi(key.second)].second = t;
+    }
+    for (const auto &[n, t] : rows)
+      if (t.first > 0 && t.second > 0)
+        std::printf("%-10s %-8d %14.1f %14.1f %8.2f\n", label, n, t.first, t.second, t.first / t.second);
+  }
+  std::map<std::pair<std::string, std::string>, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

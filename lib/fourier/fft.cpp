@@ -1,0 +1,241 @@
+// Radix-2 FFT tables, the public transforms and FFT-based convolution.
+#include "fourier/fft.h"
+
+#include <cmath>
+
+#include "containers/storage_impl.hpp"
+#include "containers/vec_arith.h"
+#include "containers/vec_search.h"
+#include "fourier/dft.h"
+#include "fourier/fft_impl.hpp"
+
+// Process-wide tables, built on first use by fft_init and never released.
+extern "C" {
+const int cache_size = 131072;
+int fft_log2size = 0;
+cvec fft_roots = nullptr;
+ivec fft_perm = nullptr;
+cvec dft_roots[16] = {};
+int fft_init_done = 0;
+}
+
+namespace zx::detail {
+namespace {
+
+cplx *stage_twiddles = nullptr;
+BigRoots big_roots[32] = {};
+
+// e^(-2 pi i k / len) for k < count, the angle formed as (2k) pi / len.
+cplx *new_roots_minus(size_t len, size_t count)
+{
+  cplx *r = new_vec<cplx>(int(count), int(count));
+  for (size_t k = 0; k < count; k++) {
+    const double t = (2.0 * double(k) * ZX_PI) / double(len);
+    r[k] = cplx{std::cos(t), -std::sin(t)};
+  }
+  return r;
+}
+
+void build_stage_twiddles()
+{
+  const int n0 = 1 << fft_log2size;
+  // Quarter spans 1, 2, ..., N0/4: 3 (1 + 2 + ... + N0/4) = 3 (N0/2 - 1)
+  // twiddles, two values each.
+  const int len = 6 * (n0 / 2 - 1);
+  stage_twiddles = new_vec<cplx>(len, len);
+  for (int h = 1; h <= n0 / 4; h *= 2) {
+    cplx *t = stage_twiddles + 6 * (h - 1);
+    const int step = n0 / (4 * h);
+    for (int i = 0; i < h; i++)
+      for (int k = 1; k <= 3; k++) {
+        const cplx w = cconj(fft_roots[k * i * step]);
+        t[6 * i + 2 * (k - 1)] = cplx{w.re, w.re};
+        t[6 * i + 2 * (k - 1) + 1] = cplx{-w.im, w.im};
+      }
+  }
+}
+
+// dst[i] = scale * src[i with its n bits reversed]. Short arrays read the
+// 12-bit table; long ones go tile by tile as bitrev_permute does.
+void bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
+{
+  const v2d f{scale, scale};
+  if (n <= kFftLog2N0) {
+    const int shift = kFftLog2N0 - n, len = 1 << n;
+    for (int i = 0; i < len; i++) store(dst + i, load(src + (fft_perm[i] >> shift)) * f);
+    return;
+  }
+  constexpr int B = 4;
+  const int m = n - 2 * B;
+  const size_t side = size_t(1) << B, mids = size_t(1) << m;
+  size_t rev[side];
+  for (uint32_t k = 0; k < side; k++) rev[k] = size_t(reverse_bits(k, B)) << (m + B);
+  for (size_t mid = 0; mid < mids; mid++) {
+    const cplx *from = src + (size_t(reverse_bits(uint32_t(mid), m)) << B);
+    for (size_t hi = 0; hi < side; hi++) {
+      cplx *to = dst + (hi << (m + B)) + (mid << B);
+      const cplx *col = from + reverse_bits(uint32_t(hi), B);
+      for (size_t lo = 0; lo < side; lo++) store(to + lo, load(col + rev[lo]) * f);
+    }
+  }
+}
+
+}  // namespace
+
+const cplx *fft_stage_twiddles() { return stage_twiddles; }
+
+const BigRoots &fft_big_roots(int s)
+{
+  BigRoots &r = big_roots[s];
+  if (!r.coarse) {
+    const int b = s / 2;
+    r.fine = new_roots_minus(size_t(1) << s, size_t(1) << b);
+    r.coarse = new_roots_minus(size_t(1) << (s - b), size_t(1) << (s - b));
+    r.b = b;
+  }
+  return r;
+}
+
+namespace {
+
+void init_tables()
+{
+  const int n0 = cache_size >> 5;
+  fft_log2size = intlog2(n0);
+  fft_roots = _cvec_push(cvec_new_unit_roots(n0), cplx_1);
+  // Bit-reversed counter: add one at the top bit, carrying downwards.
+  fft_perm = ivec_new(n0);
+  fft_perm[0] = 0;
+  fft_perm[n0 - 1] = n0 - 1;
+  for (int k = 1, a = 0; k < n0 - 1; k++) {
+    int b = n0;
+    do {
+      b >>= 1;
+      a ^= b;
+    } while (!(a & b));
+    fft_perm[k] = a;
+  }
+  for (int len = 2; len < 16; len++) dft_roots[len] = cvec_new_unit_roots(len);
+  build_stage_twiddles();
+}
+
+enum class Product { conv, corr, autocorr };
+
+// Zero-extends clones of a (and b) to M = 2^m >= 2 max(length), multiplies
+// the spectra in the kernels' scrambled order, transforms back and keeps
+// `keep` values; M >= 2L keeps the circular wrap away from them.
+cvec spectral_product(cvec a, cvec b, Product op, int keep)
+{
+  const int la = length_of(a), lb = length_of(b);
+  if (la == 0 || lb == 0) {
+    cplx *c = new_vec<cplx>(keep, keep);
+    for (int i = 0; i < keep; i++) c[i] = cplx_0;
+    return c;
+  }
+  fft_init();
+  const int m = doubled_pow2_log2(la > lb ? la : lb);
+  const int M = 1 << m;
+  auto extended = [M](cvec v) {
+    const int n = length_of(v);
+    cvec c = _cvec_set_length(cvec_clone(v), M);
+    for (int i = n; i < M; i++) c[i] = cplx_0;
+    return c;
+  };
+  cvec fa = extended(a);
+  _fft(fa, m);
+  if (op == Product::autocorr) {
+    cvec_abssqr(fa);
+  } else {
+    cvec fb = extended(b);
+    _fft(fb, m);
+    if (op == Product::conv) cvec_mul(fa, fb);
+    else cvec_conj_mul(fa, fb);
+    cvec_delete(fb);
+  }
+  _ifft(fa, m);
+  cvec_div_by_real(fa, double(M));
+  return _cvec_set_length(fa, keep);
+}
+
+}  // namespace
+}  // namespace zx::detail
+
+using namespace zx::detail;
+
+extern "C" {
+
+// Single-threaded: the flag is tested and set without a lock.
+void fft_init(void)
+{
+  if (fft_init_done) return;
+  init_tables();
+  fft_init_done = 1;
+}
+
+int intlog2(int n)
+{
+  int r = -1;
+  for (; n > 0; n >>= 1) r++;
+  return r;
+}
+
+// The kernels read the twiddle tables: fft_init first (a flag test after the
+// first call).
+void _fft(cvec p, int n) { fft_init(), fft_forward(p, n); }
+void _ifft(cvec p, int n) { fft_init(), fft_inverse(p, n); }
+void __fft_dif(cvec p, int n) { fft_init(), fft_forward(p, n); }
+void __ifft_dit(cvec p, int n) { fft_init(), fft_inverse(p, n); }
+void _fft_demangle(cvec p, int n) { bitrev_permute(p, n); }
+void _ifft_mangle(cvec p, int n) { bitrev_permute(p, n); }
+void cplx_array_bitrev_permute(cplx *p, int count) { bitrev_permute(p, intlog2(count)); }
+
+void __cplx_swap(cplx *a, cplx *b)
+{
+  const cplx t = *a;
+  *a = *b;
+  *b = t;
+}
+
+// The input is copied in bit-reversed order and transformed by decimation in
+// time, so no separate reordering pass is needed.
+cvec zx_fft(cvec x)
+{
+  const int len = length_of(x);
+  if (len == 0 || (len & (len - 1))) return zx_dft(x);
+  fft_init();
+  const int n = intlog2(len);
+  cvec y = new_vec<cplx>(len, len);
+  bitrev_copy(y, x, n, 1.0);
+  fft_from_bitrev<false>(y, n);
+  return y;
+}
+
+cvec zx_ifft(cvec X)
+{
+  const int len = length_of(X);
+  if (len == 0 || (len & (len - 1))) return zx_idft(X);
+  fft_init();
+  const int n = intlog2(len);
+  cvec y = new_vec<cplx>(len, len);
+  // 1/len is a power of two: scaling first gives the same values (unless they
+  // are subnormal).
+  bitrev_copy(y, X, n, 1.0 / len);
+  fft_inverse(y, n);
+  return y;
+}
+
+cvec cvec_fft_conv(cvec a, cvec b)
+{
+  const int keep = length_of(a) + length_of(b) - 1;
+  return spectral_product(a, b, Product::conv, keep > 0 ? keep : 0);
+}
+
+cvec cvec_fft_corr(cvec a, cvec b)
+{
+  const int la = length_of(a), lb = length_of(b);
+  return spectral_product(a, b, Product::corr, la > lb ? la : lb);
+}
+
+cvec cvec_fft_autocorr(cvec a) { return spectral_product(a, a, Product::autocorr, length_of(a)); }
+
+}  // extern "C"

@@ -1,0 +1,250 @@
+// Radix-2 FFT: tables, conventions, accuracy against a long double direct
+// sum, the scrambled-order kernels and FFT convolution and correlation.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "oracle.hpp"
+
+using namespace fourier_test;
+
+namespace {
+
+owned_cvec cvec_of(std::initializer_list<cplx> xs)
+{
+  owned_cvec v{cvec_new(static_cast<int>(xs.size()))};
+  int i = 0;
+  for (cplx x : xs) v.get()[i++] = x;
+  return v;
+}
+
+unsigned reversed(unsigned k, int bits)
+{
+  unsigned r = 0;
+  for (int b = 0; b < bits; b++) r |= ((k >> b) & 1u) << (bits - 1 - b);
+  return r;
+}
+
+}  // namespace
+
+TEST(Intlog2, FloorOfLog2AndMinusOneForZero)
+{
+  const int cases[][2] = {{0, -1}, {1, 0}, {2, 1}, {3, 1}, {4095, 11}, {4096, 12}, {4097, 12}, {INT_MAX, 30}};
+  for (auto &c : cases) EXPECT_EQ(intlog2(c[0]), c[1]) << c[0];
+}
+
+TEST(FftInit, BuildsTablesOnceWithTheirDocumentedContents)
+{
+  fft_init();
+  cvec roots = fft_roots;
+  fft_init();
+  EXPECT_EQ(roots, fft_roots);
+  EXPECT_EQ(fft_init_done, 1);
+  EXPECT_EQ(cache_size, 131072);
+  ASSERT_EQ(fft_log2size, 12);
+  ASSERT_EQ(cvec_length(fft_roots), 4097);
+  EXPECT_TRUE(ceq(fft_roots[0], cplx_1));
+  EXPECT_TRUE(ceq(fft_roots[4096], cplx_1));
+  EXPECT_NEAR(fft_roots[1024].re, 0, 1e-16);
+  EXPECT_DOUBLE_EQ(fft_roots[1024].im, 1);
+  EXPECT_NEAR(fft_roots[1].im, std::sin(2 * ZX_PI / 4096), 1e-18);
+  ASSERT_EQ(ivec_length(fft_perm), 4096);
+  for (unsigned k = 0; k < 4096; k++) ASSERT_EQ(static_cast<unsigned>(fft_perm[k]), reversed(k, 12)) << k;
+  EXPECT_EQ(dft_roots[0], nullptr);
+  EXPECT_EQ(dft_roots[1], nullptr);
+  for (int len = 2; len < 16; len++) {
+    ASSERT_EQ(cvec_length(dft_roots[len]), len);
+    EXPECT_NEAR(dft_roots[len][1].im, std::sin(2 * ZX_PI / len), 1e-16) << len;
+  }
+}
+
+TEST(ZxFft, SmallCasesByHand)
+{
+  owned_cvec one = cvec_of({{2.5, -1}});
+  owned_cvec y{zx_fft(one.get())};
+  ASSERT_EQ(cvec_length(y.get()), 1);
+  EXPECT_TRUE(ceq(y.get()[0], zx_cplx(2.5, -1)));
+
+  owned_cvec impulse = cvec_of({{1, 0}, {0, 0}, {0, 0}, {0, 0}});
+  owned_cvec ones{zx_fft(impulse.get())};
+  for (int k = 0; k < 4; k++) EXPECT_TRUE(ceq(ones.get()[k], cplx_1)) << k;
+  owned_cvec flat{zx_fft(ones.get())};
+  EXPECT_TRUE(ceq(flat.get()[0], zx_cplx(4, 0)));
+  for (int k = 1; k < 4; k++) EXPECT_TRUE(ceq(flat.get()[k], cplx_0)) << k;
+
+  owned_cvec empty{cvec_new(0)}, e{zx_fft(empty.get())}, ie{zx_ifft(empty.get())};
+  EXPECT_EQ(cvec_length(e.get()), 0);
+  EXPECT_EQ(cvec_length(ie.get()), 0);
+}
+
+// Sign and scale pinned directly: an impulse at 1 gives e^(-2 pi i k/N), a
+// constant c gives N c at bin 0; zx_ifft divides by N.
+TEST(ZxFft, SignAndScale)
+{
+  for (int n : {1, 3, 8, 13}) {
+    const int N = 1 << n;
+    owned_cvec x{cvec_new(N)}, c{cvec_new(N)};
+    for (int i = 0; i < N; i++) x.get()[i] = c.get()[i] = cplx_0;
+    x.get()[1] = cplx_1;
+    for (int i = 0; i < N; i++) c.get()[i] = zx_cplx(0.5, -2);
+    owned_cvec X{zx_fft(x.get())}, C{zx_fft(c.get())}, back{zx_ifft(C.get())};
+    for (int k = 0; k < N; k++) {
+      EXPECT_NEAR(X.get()[k].re, std::cos(2 * ZX_PI * k / N), 1e-15) << N << " " << k;
+      EXPECT_NEAR(X.get()[k].im, -std::sin(2 * ZX_PI * k / N), 1e-15) << N << " " << k;
+    }
+    EXPECT_NEAR(C.get()[0].re, 0.5 * N, 1e-15 * N);
+    EXPECT_NEAR(C.get()[0].im, -2.0 * N, 1e-15 * N);
+    for (int k = 1; k < N; k++) EXPECT_LT(cnorm(C.get()[k]), 1e-14 * N) << k;
+    EXPECT_LT(max_abs_diff(back.get(), c.get(), N), 1e-14);
+  }
+}
+
+// Every power of two up to 2^20 against the long double direct sum (all bins
+// up to 2048 points, 24 bins beyond), the round trip, and unchanged inputs.
+class FftPow2 : public ::testing::TestWithParam<int> {};
+TEST_P(FftPow2, MatchesDirectSumAndInverts)
+{
+  const int n = GetParam(), N = 1 << n;
+  owned_cvec x = random_cvec(N, 100 + n), saved = copy_of(x.get());
+  owned_cvec X{zx_fft(x.get())};
+  ASSERT_EQ(cvec_length(X.get()), N);
+  std::vector<long long> bins;
+  if (N > 2048) {
+    std::mt19937 gen(n);
+    for (long long k : {0LL, 1LL, 2LL, N / 2LL, N - 1LL, 4095LL, 4096LL, 4097LL}) bins.push_back(k % N);
+    while (bins.size() < 24) bins.push_back(gen() % N);
+  }
+  EXPECT_LT(rel_rms_vs_direct(X.get(), x.get(), N, -1, 1, bins), 1e-13);
+  owned_cvec back{zx_ifft(X.get())};
+  EXPECT_LT(rel_rms(back.get(), x.get(), N), 1e-13);
+  owned_cvec Xi{zx_ifft(x.get())};
+  EXPECT_LT(rel_rms_vs_direct(Xi.get(), x.get(), N, +1, N, bins), 1e-13);
+  EXPECT_TRUE(cvec_eq(x.get(), saved.get()));
+}
+INSTANTIATE_TEST_SUITE_P(Lengths, FftPow2, ::testing::Range(0, 21));
+
+// Long transforms (several levels of splitting) still invert.
+TEST(ZxFft, RoundTripOfLongTransforms)
+{
+  for (int n : {22}) {
+    const int N = 1 << n;
+    owned_cvec x = random_cvec(N, 7), X{zx_fft(x.get())}, back{zx_ifft(X.get())};
+    EXPECT_LT(rel_rms(back.get(), x.get(), N), 1e-13) << n;
+    const std::vector<long long> bins = {0, 1, 12345, N - 1};
+    EXPECT_LT(rel_rms_vs_direct(X.get(), x.get(), N, -1, 1, bins), 1e-13) << n;
+  }
+}
+
+// Lengths that are not powers of two take the general DFT: same values, no
+// read past the vector.
+TEST(ZxFft, OtherLengthsGoToTheGeneralDft)
+{
+  for (int len : {3, 12, 100, 1000}) {
+    owned_cvec x = random_cvec(len, len), a{zx_fft(x.get())}, b{zx_dft(x.get())};
+    owned_cvec ia{zx_ifft(x.get())}, ib{zx_idft(x.get())};
+    EXPECT_TRUE(cvec_eq(a.get(), b.get())) << len;
+    EXPECT_TRUE(cvec_eq(ia.get(), ib.get())) << len;
+  }
+}
+
+// The kernels' order is plain bit reversal; mangle and demangle are inverse
+// permutations and the unscaled inverse kernel gives N x.
+TEST(FftKernels, ScrambledOrderIsBitReversal)
+{
+  fft_init();
+  for (int n = 0; n <= 20; n++) {
+    const int N = 1 << n;
+    owned_cvec p{cvec_new(N)};
+    for (int i = 0; i < N; i++) p.get()[i] = zx_cplx(i, -i);
+    cplx_array_bitrev_permute(p.get(), N);
+    bool ok = true;
+    for (int i = 0; i < N; i++) ok &= p.get()[i].re == reversed(static_cast<unsigned>(i), n);
+    EXPECT_TRUE(ok) << n;
+    _ifft_mangle(p.get(), n);
+    for (int i = 0; i < N; i++) ok &= p.get()[i].re == i;
+    EXPECT_TRUE(ok) << n;
+  }
+  for (int n : {5, 12, 13, 16}) {
+    const int N = 1 << n;
+    owned_cvec x = random_cvec(N, n), p = copy_of(x.get()), ref{zx_fft(x.get())};
+    _fft(p.get(), n);
+    owned_cvec scrambled = copy_of(p.get());
+    _fft_demangle(p.get(), n);
+    EXPECT_LT(rel_rms(p.get(), ref.get(), N), 1e-15) << n;
+    _ifft(scrambled.get(), n);
+    for (int i = 0; i < N; i++) scrambled.get()[i] = cscale(scrambled.get()[i], 1.0 / N);
+    EXPECT_LT(rel_rms(scrambled.get(), x.get(), N), 1e-13) << n;
+  }
+  cplx a = zx_cplx(1, 2), b = zx_cplx(3, 4);
+  __cplx_swap(&a, &b);
+  EXPECT_TRUE(ceq(a, zx_cplx(3, 4)) && ceq(b, zx_cplx(1, 2)));
+}
+
+TEST(FftConv, ByHand)
+{
+  owned_cvec a = cvec_of({{1, 0}, {2, 0}}), b = cvec_of({{1, 0}, {3, 0}});
+  owned_cvec c{cvec_fft_conv(a.get(), b.get())};
+  ASSERT_EQ(cvec_length(c.get()), 3);
+  const double want[] = {1, 5, 6};
+  for (int k = 0; k < 3; k++) {
+    EXPECT_NEAR(c.get()[k].re, want[k], 1e-15);
+    EXPECT_NEAR(c.get()[k].im, 0, 1e-15);
+  }
+}
+
+// Convolution and correlation against direct sums, over length pairs on both
+// sides of the power-of-two boundaries.
+class FftConvPair : public ::testing::TestWithParam<std::pair<int, int>> {};
+TEST_P(FftConvPair, MatchDirectSums)
+{
+  const auto [la, lb] = GetParam();
+  owned_cvec a = random_cvec(la, la * 31 + lb), b = random_cvec(lb, lb * 17 + la);
+  owned_cvec sa = copy_of(a.get()), sb = copy_of(b.get());
+  owned_cvec conv{cvec_fft_conv(a.get(), b.get())}, corr{cvec_fft_corr(a.get(), b.get())};
+  owned_cvec auto_a{cvec_fft_autocorr(a.get())}, corr_aa{cvec_fft_corr(a.get(), a.get())};
+  ASSERT_EQ(cvec_length(conv.get()), la + lb - 1);
+  const int L = la > lb ? la : lb;
+  ASSERT_EQ(cvec_length(corr.get()), L);
+  ASSERT_EQ(cvec_length(auto_a.get()), la);
+  const double tol = 1e-14 * L;
+  for (int k = 0; k < la + lb - 1; k++) {
+    cplx s = cplx_0;
+    for (int n = 0; n < la; n++)
+      if (k - n >= 0 && k - n < lb) s = cadd(s, cmul(a.get()[n], b.get()[k - n]));
+    EXPECT_LT(cnorm(csub(conv.get()[k], s)), tol) << k;
+  }
+  for (int k = 0; k < L; k++) {
+    cplx s = cplx_0, s_aa = cplx_0;
+    for (int n = 0; n + k < la; n++) {
+      if (n < lb) s = cadd(s, cmul(a.get()[n + k], cconj(b.get()[n])));
+      s_aa = cadd(s_aa, cmul(a.get()[n + k], cconj(a.get()[n])));
+    }
+    EXPECT_LT(cnorm(csub(corr.get()[k], s)), tol) << k;
+    if (k < la) {
+      EXPECT_LT(cnorm(csub(auto_a.get()[k], s_aa)), tol) << k;
+      EXPECT_LT(cnorm(csub(corr_aa.get()[k], s_aa)), tol) << k;
+    }
+  }
+  double energy = 0;
+  for (int n = 0; n < la; n++) energy += a.get()[n].re * a.get()[n].re + a.get()[n].im * a.get()[n].im;
+  EXPECT_NEAR(auto_a.get()[0].re, energy, tol);
+  EXPECT_TRUE(cvec_eq(a.get(), sa.get()));
+  EXPECT_TRUE(cvec_eq(b.get(), sb.get()));
+}
+INSTANTIATE_TEST_SUITE_P(Lengths, FftConvPair,
+    ::testing::Values(std::pair{1, 1}, std::pair{3, 5}, std::pair{5, 3}, std::pair{4, 4}, std::pair{8, 9},
+                      std::pair{64, 1}, std::pair{100, 37}, std::pair{2048, 2049}, std::pair{3000, 700}));
+
+TEST(FftConv, EmptyOperandsGiveZeros)
+{
+  owned_cvec e{cvec_new(0)}, b = random_cvec(3, 1);
+  owned_cvec c{cvec_fft_conv(e.get(), b.get())}, ee{cvec_fft_conv(e.get(), e.get())};
+  owned_cvec r{cvec_fft_corr(b.get(), e.get())}, ae{cvec_fft_autocorr(e.get())};
+  ASSERT_EQ(cvec_length(c.get()), 2);
+  for (int k = 0; k < 2; k++) EXPECT_TRUE(ceq(c.get()[k], cplx_0));
+  EXPECT_EQ(cvec_length(ee.get()), 0);
+  ASSERT_EQ(cvec_length(r.get()), 3);
+  for (int k = 0; k < 3; k++) EXPECT_TRUE(ceq(r.get()[k], cplx_0));
+  EXPECT_EQ(cvec_length(ae.get()), 0);
+}
