@@ -8,6 +8,7 @@
 #include "containers/vec_search.h"
 #include "fourier/dft.h"
 #include "fourier/fft_impl.hpp"
+#include "fourier/fft_kernel_impl.hpp"
 
 // Process-wide tables, built on first use by fft_init and never released.
 extern "C" {
@@ -46,14 +47,16 @@ void build_stage_twiddles()
   for (int h = 1; h <= n0 / 4; h *= 2) {
     cplx *t = stage_twiddles + 6 * (h - 1);
     const int step = n0 / (4 * h);
-    for (int i = 0; i < h; i++)
-      for (int k = 1; k <= 3; k++) {
-        const cplx w = cconj(fft_roots[k * i * step]);
-        t[6 * i + 2 * (k - 1)] = cplx{w.re, w.re};
-        t[6 * i + 2 * (k - 1) + 1] = cplx{-w.im, w.im};
+    for (int k = 0; k < 3; k++)
+      for (int i = 0; i < h; i++) {
+        const cplx w = cconj(fft_roots[(k + 1) * i * step]);
+        t[2 * k * h + i] = cplx{w.re, w.re};
+        t[(2 * k + 1) * h + i] = cplx{-w.im, w.im};
       }
   }
 }
+
+FftKernels active_kernels{};
 
 // dst[i] = scale * src[i with its n bits reversed]. Short arrays read the
 // 12-bit table; long ones go tile by tile as bitrev_permute does.
@@ -62,7 +65,7 @@ void bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
   const v2d f{scale, scale};
   if (n <= kFftLog2N0) {
     const int shift = kFftLog2N0 - n, len = 1 << n;
-    for (int i = 0; i < len; i++) store(dst + i, load(src + (fft_perm[i] >> shift)) * f);
+    for (int i = 0; i < len; i++) store(dst + i, load<v2d>(src + (fft_perm[i] >> shift)) * f);
     return;
   }
   constexpr int B = 4;
@@ -75,7 +78,7 @@ void bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
     for (size_t hi = 0; hi < side; hi++) {
       cplx *to = dst + (hi << (m + B)) + (mid << B);
       const cplx *col = from + reverse_bits(uint32_t(hi), B);
-      for (size_t lo = 0; lo < side; lo++) store(to + lo, load(col + rev[lo]) * f);
+      for (size_t lo = 0; lo < side; lo++) store(to + lo, load<v2d>(col + rev[lo]) * f);
     }
   }
 }
@@ -83,6 +86,25 @@ void bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
 }  // namespace
 
 const cplx *fft_stage_twiddles() { return stage_twiddles; }
+
+FftKernels fft_narrow_kernels() { return kernel_set<v2d>(); }
+
+bool fft_cpu_has_avx()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  return __builtin_cpu_supports("avx");
+#else
+  return true;  // the wide kernels are built for the default target here
+#endif
+}
+
+const FftKernels &fft_kernels() { return active_kernels; }
+
+void fft_use_wide_kernels(bool wide)
+{
+  fft_init();
+  active_kernels = wide && fft_cpu_has_avx() ? fft_wide_kernels() : fft_narrow_kernels();
+}
 
 const BigRoots &fft_big_roots(int s)
 {
@@ -117,6 +139,7 @@ void init_tables()
   }
   for (int len = 2; len < 16; len++) dft_roots[len] = cvec_new_unit_roots(len);
   build_stage_twiddles();
+  active_kernels = fft_cpu_has_avx() ? fft_wide_kernels() : fft_narrow_kernels();
 }
 
 enum class Product { conv, corr, autocorr };
@@ -206,7 +229,7 @@ cvec zx_fft(cvec x)
   const int n = intlog2(len);
   cvec y = new_vec<cplx>(len, len);
   bitrev_copy(y, x, n, 1.0);
-  fft_from_bitrev<false>(y, n);
+  fft_kernels().forward_from_bitrev(y, n);
   return y;
 }
 

@@ -1,0 +1,243 @@
+// Radix-2 FFT kernels, in place on 2^n complex values, written over the
+// vector type V (one or two complex values per vector).
+//
+// Forward: decimation in frequency, radix-4 passes (two radix-2 stages fused,
+// the outputs placed so that the result is in plain bit-reversed order) and
+// one radix-2 pass when n is odd. Inverse: the mirror image, decimation in
+// time, bit-reversed order in, natural order out, not scaled; its conjugate
+// is a forward transform from bit-reversed order. Transforms that do not fit
+// the level-1 cache run one radix-4 pass over the whole block and recurse on
+// its four quarters (depth first, so the quarters soon fit the caches); every
+// size splits this way, without a limit on n.
+//
+// Twiddles never come from sin or cos in the kernels: spans up to N0 = 4096
+// read the per-stage table, longer spans multiply two entries of a per-size
+// coarse/fine table pair (both correctly rounded, so the product is within
+// about one ulp).
+//
+// Everything here has internal linkage: the file is compiled once for any
+// processor and once for 256-bit vectors, and the two must not share code.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "fourier/fft_impl.hpp"
+
+namespace zx::detail {
+namespace {
+
+// Blocks up to 2^kFftLeafLog2 (16 KiB) are transformed stage by stage.
+constexpr int kFftLeafLog2 = 10;
+
+inline cplx root_of(const BigRoots &r, size_t t)
+{
+  const cplx c = r.coarse[t >> r.b], f = r.fine[t & ((size_t(1) << r.b) - 1)];
+  return cplx{c.re * f.re - c.im * f.im, c.re * f.im + c.im * f.re};
+}
+
+// One complex value (real part first) per v2d, two per v4d; GCC and Clang
+// lower the operators to the vector instructions the file is compiled for.
+typedef double v2d __attribute__((vector_size(16)));
+typedef double v4d __attribute__((vector_size(32)));
+
+template <class V> inline constexpr size_t lanes = sizeof(V) / sizeof(cplx);
+
+template <class V> inline V load(const cplx *p)
+{
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V> inline void store(cplx *p, V v) { std::memcpy(p, &v, sizeof v); }
+
+// (re, im) -> (im, re) in every complex value.
+template <class V> inline V swap_parts(V v)
+{
+  if constexpr (lanes<V> == 1) return __builtin_shufflevector(v, v, 1, 0);
+  else return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+}
+
+template <class V> inline V splat2(double a, double b)
+{
+  if constexpr (lanes<V> == 1) return V{a, b};
+  else return V{a, b, a, b};
+}
+
+// Twiddles as the vectors (w.re, w.re) and (-w.im, w.im), one w per lane.
+template <class V> struct Twiddle {
+  V re, im;
+};
+
+// x * w, or x * conj(w) for the inverse direction (the same products and sums
+// as the scalar formulas).
+template <bool Inv, class V> inline V twiddle_mul(V x, Twiddle<V> w)
+{
+  if constexpr (Inv) return x * w.re - swap_parts(x) * w.im;
+  else return x * w.re + swap_parts(x) * w.im;
+}
+
+// -i x (forward) or +i x (inverse); the factors +-1 are exact.
+template <bool Inv, class V> inline V times_i(V x)
+{
+  if constexpr (Inv) return swap_parts(x) * splat2<V>(-1.0, 1.0);
+  else return swap_parts(x) * splat2<V>(1.0, -1.0);
+}
+
+// One forward decimation-in-frequency radix-4 pass over a block of span 4h
+// (h a multiple of the lanes); tw(i, w) gives the three twiddles of index i.
+// X[k] for k = 0, 2, 1, 3 mod 4 go to the quarters 0, 1, 2, 3: the order of
+// two radix-2 stages.
+template <class V, class Tw> inline void dif4(cplx *p, size_t h, Tw tw)
+{
+  cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
+  for (size_t i = 0; i < h; i += lanes<V>) {
+    const V a = load<V>(p0 + i), b = load<V>(p1 + i), c = load<V>(p2 + i), d = load<V>(p3 + i);
+    const V t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+    Twiddle<V> w[3];
+    tw(i, w);
+    store(p0 + i, t0 + t2);
+    store(p1 + i, twiddle_mul<false>(t0 - t2, w[1]));
+    store(p2 + i, twiddle_mul<false>(t1 + t3, w[0]));
+    store(p3 + i, twiddle_mul<false>(t1 - t3, w[2]));
+  }
+}
+
+// Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
+// The inverse direction undoes dif4 (times 4); the forward direction is its
+// conjugate, a forward transform from bit-reversed order to natural order.
+template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, Tw tw)
+{
+  cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
+  for (size_t i = 0; i < h; i += lanes<V>) {
+    Twiddle<V> w[3];
+    tw(i, w);
+    const V u0 = load<V>(p0 + i);
+    const V u2 = twiddle_mul<Inv>(load<V>(p1 + i), w[1]);
+    const V u1 = twiddle_mul<Inv>(load<V>(p2 + i), w[0]);
+    const V u3 = twiddle_mul<Inv>(load<V>(p3 + i), w[2]);
+    const V s0 = u0 + u2, s1 = u0 - u2, s2 = u1 + u3, s3 = times_i<Inv>(u1 - u3);
+    store(p0 + i, s0 + s2);
+    store(p1 + i, s1 + s3);
+    store(p2 + i, s0 - s2);
+    store(p3 + i, s1 - s3);
+  }
+}
+
+// The span-4 stage pair with unit twiddles over all blocks of 4.
+template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n)
+{
+  for (cplx *e = p + n; p < e; p += 4) {
+    const v2d a = load<v2d>(p), b = load<v2d>(p + 1), c = load<v2d>(p + 2), d = load<v2d>(p + 3);
+    if constexpr (Dit) {
+      const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
+      store(p, s0 + s2);
+      store(p + 1, s1 + s3);
+      store(p + 2, s0 - s2);
+      store(p + 3, s1 - s3);
+    } else {
+      const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+      store(p, t0 + t2);
+      store(p + 1, t0 - t2);
+      store(p + 2, t1 + t3);
+      store(p + 3, t1 - t3);
+    }
+  }
+}
+
+// Span-2 butterflies over all pairs (the same in every direction).
+inline void unit2(cplx *p, size_t n)
+{
+  for (cplx *e = p + n; p < e; p += 2) {
+    const v2d a = load<v2d>(p), b = load<v2d>(p + 1);
+    store(p, a + b);
+    store(p + 1, a - b);
+  }
+}
+
+// One radix-4 pass of span 2^s (s >= 3) over the block at p.
+template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
+{
+  const size_t h = size_t(1) << (s - 2);
+  auto run = [p, h](auto tw) {
+    if constexpr (Dit) dit4<Inv, V>(p, h, tw);
+    else dif4<V>(p, h, tw);
+  };
+  if (s <= kFftLog2N0) {
+    const cplx *t = fft_stage_twiddles() + 6 * (h - 1);
+    run([t, h](size_t i, Twiddle<V> *w) {
+      for (int k = 0; k < 3; k++) w[k] = Twiddle<V>{load<V>(t + 2 * k * h + i), load<V>(t + (2 * k + 1) * h + i)};
+    });
+  } else {
+    const BigRoots &r = fft_big_roots(s);
+    run([&r](size_t i, Twiddle<V> *w) {
+      for (size_t k = 0; k < 3; k++) {
+        cplx re[lanes<V>], im[lanes<V>];
+        for (size_t j = 0; j < lanes<V>; j++) {
+          const cplx x = root_of(r, (k + 1) * (i + j));
+          re[j] = cplx{x.re, x.re};
+          im[j] = cplx{-x.im, x.im};
+        }
+        w[k] = Twiddle<V>{load<V>(re), load<V>(im)};
+      }
+    });
+  }
+}
+
+// Stage by stage over a block that fits the cache: decimation in frequency
+// from span 2^n down, decimation in time from span 2 up.
+template <class V, bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n)
+{
+  const size_t len = size_t(1) << n;
+  if constexpr (Dit) {
+    int s;
+    if (n & 1) {
+      unit2(p, len);
+      s = 3;
+    } else {
+      if (n >= 2) unit4<true, Inv>(p, len);
+      s = 4;
+    }
+    for (; s <= n; s += 2)
+      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<V, true, Inv>(p + b, s);
+  } else {
+    int s = n;
+    for (; s >= 3; s -= 2)
+      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<V, false, false>(p + b, s);
+    if (s == 2) unit4<false, false>(p, len);
+    else if (s == 1) unit2(p, len);
+  }
+}
+
+// Forward transform of 2^n values, natural order in, bit-reversed order out.
+template <class V> void forward_kernel(cplx *p, int n)
+{
+  if (n <= kFftLeafLog2) {
+    fft_leaf<V, false, false>(p, n);
+    return;
+  }
+  pass4<V, false, false>(p, n);
+  const size_t q = size_t(1) << (n - 2);
+  for (int k = 0; k < 4; k++) forward_kernel<V>(p + k * q, n - 2);
+}
+
+// Transform of 2^n values in bit-reversed order to natural order: the inverse
+// (not scaled) or, with Inv false, the forward transform.
+template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n)
+{
+  if (n <= kFftLeafLog2) {
+    fft_leaf<V, true, Inv>(p, n);
+    return;
+  }
+  const size_t q = size_t(1) << (n - 2);
+  for (int k = 0; k < 4; k++) from_bitrev_kernel<V, Inv>(p + k * q, n - 2);
+  pass4<V, true, Inv>(p, n);
+}
+
+template <class V> FftKernels kernel_set()
+{
+  return FftKernels{&forward_kernel<V>, &from_bitrev_kernel<V, false>, &from_bitrev_kernel<V, true>};
+}
+
+}  // namespace
+}  // namespace zx::detail
