@@ -59,13 +59,15 @@ void wavelet_get_output_size(void *, int *) {}
 vec detail_vector(const zx_wavelet_t *w, int L, int k) { return (L - k) % 2 == 0 ? w->current : w->spare; }
 
 // Copies the bands between out and the working vectors, in the layout
-// [a_L | d_L | ... | d_1]; to_out chooses the direction.
+// [a_L | d_L | ... | d_1]; to_out chooses the direction. out may be one of
+// the working vectors, whose own bands are then already in place.
 void move_bands(zx_wavelet_t *w, int L, double *out, bool to_out)
 {
   int n[32];  // n[l] = samples at level l; L <= 31 since an int halves to 1 in 31 steps
   n[0] = w->size;
   for (int l = 1; l <= L; l++) n[l] = half_up(n[l - 1]);
   auto move = [&](vec v, int from, int to) {
+    if (v == out) return;
     if (to_out) std::memcpy(out + from, v + from, sizeof(double) * static_cast<size_t>(to - from));
     else std::memcpy(v + from, out + from, sizeof(double) * static_cast<size_t>(to - from));
   };
@@ -73,13 +75,15 @@ void move_bands(zx_wavelet_t *w, int L, double *out, bool to_out)
   for (int k = L; k >= 1; k--) move(detail_vector(w, L, k), n[k], n[k - 1]);
 }
 
-// One split of the data in current; -1 when every level is applied.
-int split_level(zx_wavelet_t *w, int L)
+// One split of the level's signal src (the input itself at level 0, which
+// spares copying it, then current) into spare, which becomes current; -1 when
+// every level is applied.
+int split_level(zx_wavelet_t *w, int L, const double *src)
 {
   if (w->level >= L) return -1;
   int n = w->size;
   for (int l = 0; l < w->level; l++) n = half_up(n);
-  split_samples<1>(w->current, w->spare, w->spare + half_up(n), n, 1, w->lifting);
+  split_samples<1>(src, w->spare, w->spare + half_up(n), n, 1, w->lifting);
   std::swap(w->current, w->spare);
   w->level++;
   return 0;
@@ -115,20 +119,37 @@ vec wavelet_run(void *self, vec x)
     return vec_new(0);
   }
   const int L = levels_that_fit(N, w->levels);
-  vec out;
   if constexpr (Forward) {
     w->level = 0;
-    vec_copy(w->current, x);
-    while (split_level(w, L) == 0) {}
-    out = vec_new(N);
-    move_bands(w, L, out, true);
+    if (L == 0) vec_copy(w->current, x);
+    while (split_level(w, L, w->level ? w->current : x) == 0) {}
   } else {
     w->level = L;
     move_bands(w, L, x, false);
     while (merge_level(w) == 0) {}
+  }
+  // Working storage that lives for this call only: the result is assembled in
+  // the working vector that already holds most of it (the forward one with
+  // d_1, the inverse current), which is handed over instead of filling a new
+  // block of the same size.
+  if (lazy) {
+    vec out = w->current;
+    if constexpr (Forward) {
+      if (L > 0) out = detail_vector(w, L, 1);
+      move_bands(w, L, out, true);
+    }
+    vec_delete(out == w->current ? w->spare : w->current);
+    w->current = w->spare = nullptr;
+    w->size = 0;
+    return out;
+  }
+  vec out;
+  if constexpr (Forward) {
+    out = vec_new(N);
+    move_bands(w, L, out, true);
+  } else {
     out = vec_clone(w->current);
   }
-  if (lazy) wavelet_set_size(w, 0);
   return out;
 }
 

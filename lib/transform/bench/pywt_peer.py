@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""Times PyWavelets on the sizes of wavelet_bench and runs wavelet_bench in the
+same run, then prints the per-element medians and the ratios ours / peer.
+
+    /usr/bin/python3 lib/transform/bench/pywt_peer.py build/lib/wavelet_bench
+
+Peer cases: wavedec with 'bior2.2' (5/3) and 'bior4.4' (9/7), 4 levels on 2^20
+samples; wavedec2 and waverec2 with 'bior4.4', 5 levels on 1024 x 1024; all in
+mode 'reflect' (whole-sample symmetric extension, as the lifting wavelets use).
+A ratio below 1 means libzx is faster.
+"""
+import json
+import statistics
+import subprocess
+import sys
+import timeit
+
+import numpy as np
+import pywt
+
+REPS = 5
+
+
+def peer_median(fn, elements):
+    """Median over REPS repetitions of the time per element, in ns."""
+    fn()  # warm up
+    t = timeit.Timer(fn)
+    number, _ = t.autorange()
+    times = t.repeat(repeat=REPS, number=number)
+    return statistics.median(x / number for x in times) * 1e9 / elements
+
+
+def ours(bench):
+    out = subprocess.run(
+        [bench, "--benchmark_repetitions=%d" % REPS, "--benchmark_report_aggregates_only=true",
+         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    res = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            res[b["run_name"]] = 1e9 / b["items_per_second"]
+    return res
+
+
+def main():
+    bench = sys.argv[1] if len(sys.argv) > 1 else "build/lib/wavelet_bench"
+    n = 1 << 20
+    x = ((np.arange(n) * 7919) % 1021).astype(np.float64) - 510.0
+    i, j = np.mgrid[0:1024, 0:1024]
+    img = ((i * 31 + j * 17) % 256).astype(np.float64)
+    coeffs = pywt.wavedec2(img, "bior4.4", mode="reflect", level=5)
+
+    # Pairs of (our case, peer label, peer function, elements), timed in this run.
+    cases = [
+        ("BM_zx_dwt/scheme:53/n:1048576", "wavedec bior2.2 L4",
+         lambda: pywt.wavedec(x, "bior2.2", mode="reflect", level=4), n),
+        ("BM_zx_dwt/scheme:97/n:1048576", "wavedec bior4.4 L4",
+         lambda: pywt.wavedec(x, "bior4.4", mode="reflect", level=4), n),
+        ("BM_zx_dwt2D/scheme:97/side:1024", "wavedec2 bior4.4 L5",
+         lambda: pywt.wavedec2(img, "bior4.4", mode="reflect", level=5), 1024 * 1024),
+        ("BM_zx_idwt2D/scheme:97/side:1024", "waverec2 bior4.4 L5",
+         lambda: pywt.waverec2(coeffs, "bior4.4", mode="reflect"), 1024 * 1024),
+    ]
+    peer = {name: peer_median(fn, m) for name, _, fn, m in cases}
+    mine = ours(bench)
+    print("%-34s %12s   %-22s %12s %8s" % ("libzx case", "ns/elem", "PyWavelets", "ns/elem", "ratio"))
+    for name, label, _, _ in cases:
+        print("%-34s %12.3f   %-22s %12.3f %8.3f" % (name, mine[name], label, peer[name], mine[name] / peer[name]))
+
+
+if __name__ == "__main__":
+    main()
