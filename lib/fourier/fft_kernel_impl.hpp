@@ -186,16 +186,18 @@ template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
 
 // Stage by stage over a block that fits the cache: decimation in frequency
 // from span 2^n down, decimation in time from span 2 up.
-template <class V, bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n)
+// With first_done the span-2 or span-4 stage has run already
+// (decimation in time only).
+template <class V, bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n, bool first_done)
 {
   const size_t len = size_t(1) << n;
   if constexpr (Dit) {
     int s;
     if (n & 1) {
-      unit2(p, len);
+      if (!first_done) unit2(p, len);
       s = 3;
     } else {
-      if (n >= 2) unit4<true, Inv>(p, len);
+      if (n >= 2 && !first_done) unit4<true, Inv>(p, len);
       s = 4;
     }
     for (; s <= n; s += 2)
@@ -213,7 +215,7 @@ template <class V, bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n)
 template <class V> void forward_kernel(cplx *p, int n)
 {
   if (n <= kFftLeafLog2) {
-    fft_leaf<V, false, false>(p, n);
+    fft_leaf<V, false, false>(p, n, false);
     return;
   }
   pass4<V, false, false>(p, n);
@@ -222,15 +224,16 @@ template <class V> void forward_kernel(cplx *p, int n)
 }
 
 // Transform of 2^n values in bit-reversed order to natural order: the inverse
-// (not scaled) or, with Inv false, the forward transform.
-template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n)
+// (not scaled) or, with Inv false, the forward transform. first_done: the
+// span-2 or span-4 stage has run already.
+template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_done)
 {
   if (n <= kFftLeafLog2) {
-    fft_leaf<V, true, Inv>(p, n);
+    fft_leaf<V, true, Inv>(p, n, first_done);
     return;
   }
   const size_t q = size_t(1) << (n - 2);
-  for (int k = 0; k < 4; k++) from_bitrev_kernel<V, Inv>(p + k * q, n - 2);
+  for (int k = 0; k < 4; k++) from_bitrev_kernel<V, Inv>(p + k * q, n - 2, first_done);
   pass4<V, true, Inv>(p, n);
 }
 
