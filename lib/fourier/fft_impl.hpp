@@ -30,11 +30,13 @@ const BigRoots &fft_big_roots(int s);
 // forward: natural order in, bit-reversed order out;
 // forward_from_bitrev / inverse: bit-reversed order in, natural order out,
 // the inverse not scaled; first_done skips the span-2 or span-4 stage when
-// it has run already.
+// it has run already; inverse_times: the inverse of p[i] * h[i] (the
+// products of cmul), in place in p.
 struct FftKernels {
   void (*forward)(cplx *p, int n);
   void (*forward_from_bitrev)(cplx *p, int n, bool first_done);
   void (*inverse)(cplx *p, int n, bool first_done);
+  void (*inverse_times)(cplx *p, const cplx *h, int n);
 };
 // Two complex values per vector, the instruction set chosen for 256-bit
 // vectors where the compiler allows it; call only when the processor has AVX

@@ -124,34 +124,51 @@ template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, Tw tw
   }
 }
 
-// The span-4 stage pair with unit twiddles over all blocks of 4.
-template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n)
+// x * h for one complex value each: the products and sums of cmul.
+inline v2d cmul_v(v2d x, v2d h)
 {
-  for (cplx *e = p + n; p < e; p += 4) {
-    const v2d a = load<v2d>(p), b = load<v2d>(p + 1), c = load<v2d>(p + 2), d = load<v2d>(p + 3);
+  const v2d hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1) * v2d{-1.0, 1.0};
+  return x * hr + swap_parts(x) * hi;
+}
+
+// p[i] or, when mul is given, p[i] * mul[i].
+inline v2d load_times(const cplx *p, const cplx *mul, size_t i)
+{
+  return mul ? cmul_v(load<v2d>(p + i), load<v2d>(mul + i)) : load<v2d>(p + i);
+}
+
+// The span-4 stage pair with unit twiddles over all blocks of 4, the values
+// first multiplied by mul when it is given.
+template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n, const cplx *mul = nullptr)
+{
+  for (size_t i = 0; i < n; i += 4) {
+    const v2d a = load_times(p, mul, i), b = load_times(p, mul, i + 1);
+    const v2d c = load_times(p, mul, i + 2), d = load_times(p, mul, i + 3);
+    cplx *q = p + i;
     if constexpr (Dit) {
       const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
-      store(p, s0 + s2);
-      store(p + 1, s1 + s3);
-      store(p + 2, s0 - s2);
-      store(p + 3, s1 - s3);
+      store(q, s0 + s2);
+      store(q + 1, s1 + s3);
+      store(q + 2, s0 - s2);
+      store(q + 3, s1 - s3);
     } else {
       const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
-      store(p, t0 + t2);
-      store(p + 1, t0 - t2);
-      store(p + 2, t1 + t3);
-      store(p + 3, t1 - t3);
+      store(q, t0 + t2);
+      store(q + 1, t0 - t2);
+      store(q + 2, t1 + t3);
+      store(q + 3, t1 - t3);
     }
   }
 }
 
-// Span-2 butterflies over all pairs (the same in every direction).
-inline void unit2(cplx *p, size_t n)
+// Span-2 butterflies over all pairs (the same in every direction), the values
+// first multiplied by mul when it is given.
+inline void unit2(cplx *p, size_t n, const cplx *mul = nullptr)
 {
-  for (cplx *e = p + n; p < e; p += 2) {
-    const v2d a = load<v2d>(p), b = load<v2d>(p + 1);
-    store(p, a + b);
-    store(p + 1, a - b);
+  for (size_t i = 0; i < n; i += 2) {
+    const v2d a = load_times(p, mul, i), b = load_times(p, mul, i + 1);
+    store(p + i, a + b);
+    store(p + i + 1, a - b);
   }
 }
 
@@ -186,18 +203,19 @@ template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
 
 // Stage by stage over a block that fits the cache: decimation in frequency
 // from span 2^n down, decimation in time from span 2 up.
-// With first_done the span-2 or span-4 stage has run already
-// (decimation in time only).
-template <class V, bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n, bool first_done)
+// Decimation in time only: with first_done the span-2 or span-4 stage has
+// run already; mul, when given, multiplies the values first (n >= 1).
+template <class V, bool Dit, bool Inv>
+inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
 {
   const size_t len = size_t(1) << n;
   if constexpr (Dit) {
     int s;
     if (n & 1) {
-      if (!first_done) unit2(p, len);
+      if (!first_done) unit2(p, len, mul);
       s = 3;
     } else {
-      if (n >= 2 && !first_done) unit4<true, Inv>(p, len);
+      if (n >= 2 && !first_done) unit4<true, Inv>(p, len, mul);
       s = 4;
     }
     for (; s <= n; s += 2)
@@ -225,21 +243,34 @@ template <class V> void forward_kernel(cplx *p, int n)
 
 // Transform of 2^n values in bit-reversed order to natural order: the inverse
 // (not scaled) or, with Inv false, the forward transform. first_done: the
-// span-2 or span-4 stage has run already.
-template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_done)
+// span-2 or span-4 stage has run already; mul: the values are first
+// multiplied by mul (same order).
+template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_done, const cplx *mul)
 {
   if (n <= kFftLeafLog2) {
-    fft_leaf<V, true, Inv>(p, n, first_done);
+    fft_leaf<V, true, Inv>(p, n, first_done, mul);
     return;
   }
   const size_t q = size_t(1) << (n - 2);
-  for (int k = 0; k < 4; k++) from_bitrev_kernel<V, Inv>(p + k * q, n - 2, first_done);
+  for (int k = 0; k < 4; k++) from_bitrev_kernel<V, Inv>(p + k * q, n - 2, first_done, mul ? mul + k * q : mul);
   pass4<V, true, Inv>(p, n);
+}
+
+template <class V, bool Inv> void from_bitrev_entry(cplx *p, int n, bool first_done)
+{
+  from_bitrev_kernel<V, Inv>(p, n, first_done, nullptr);
+}
+
+template <class V> void inverse_times_entry(cplx *p, const cplx *h, int n)
+{
+  if (n == 0) store(p, cmul_v(load<v2d>(p), load<v2d>(h)));  // no butterfly stage to carry it
+  else from_bitrev_kernel<V, true>(p, n, false, h);
 }
 
 template <class V> FftKernels kernel_set()
 {
-  return FftKernels{&forward_kernel<V>, &from_bitrev_kernel<V, false>, &from_bitrev_kernel<V, true>};
+  return FftKernels{&forward_kernel<V>, &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
+                    &inverse_times_entry<V>};
 }
 
 }  // namespace
