@@ -59,9 +59,9 @@ void build_stage_twiddles()
 FftKernels active_kernels{};
 
 // dst[i] = scale * src[i with its n bits reversed]. Up to N0 values the
-// copy also runs the first decimation-in-time stage (span 2 for odd n, span 4
-// for even n) and returns true; longer arrays go tile by tile as
-// bitrev_permute does, and the copy returns false.
+// copy also runs the first decimation-in-time stages (span 2 and 8 for odd
+// n >= 3, span 4 for even n) and returns true; longer arrays go tile by tile
+// as bitrev_permute does, and the copy returns false.
 template <bool Inv> bool bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
 {
   const v2d f{scale, scale};
@@ -70,15 +70,20 @@ template <bool Inv> bool bitrev_copy(cplx *dst, const cplx *src, int n, double s
     return false;
   }
   if (n <= kFftLog2N0) {
-    // Positions 4j .. 4j+3 read r, r + N/2, r + N/4, r + 3N/4 (r = rev 4j).
+    // Position 8j + t reads r + rev3(t) N/8, and 4j + t reads r + rev2(t) N/4
+    // (r = the reversal of the block start).
     const int shift = kFftLog2N0 - n, len = 1 << n;
     const int *perm = fft_perm;
     if (n & 1) {
-      for (int j = 0; j < len; j += 2) {
+      Twiddle<v2d> w[3];
+      span8_twiddles(w);
+      const int e = len / 8;
+      for (int j = 0; j < len; j += 8) {
         const cplx *s = src + (perm[j] >> shift);
-        const v2d a = load<v2d>(s) * f, b = load<v2d>(s + len / 2) * f;
-        store(dst + j, a + b);
-        store(dst + j + 1, a - b);
+        const v2d x[8] = {load<v2d>(s) * f,         load<v2d>(s + 4 * e) * f, load<v2d>(s + 2 * e) * f,
+                          load<v2d>(s + 6 * e) * f, load<v2d>(s + e) * f,     load<v2d>(s + 5 * e) * f,
+                          load<v2d>(s + 3 * e) * f, load<v2d>(s + 7 * e) * f};
+        dit8_block<Inv>(dst + j, x, w);
       }
     } else {
       for (int j = 0; j < len; j += 4) {

@@ -29,8 +29,8 @@ const BigRoots &fft_big_roots(int s);
 // One set of kernels, in place on 2^n values (fft_init must have run):
 // forward: natural order in, bit-reversed order out;
 // forward_from_bitrev / inverse: bit-reversed order in, natural order out,
-// the inverse not scaled; first_done skips the span-2 or span-4 stage when
-// it has run already; inverse_times: the inverse of p[i] * h[i] (the
+// the inverse not scaled; first_done skips the first stages when they have
+// run already (span 2 and 8 for odd n, span 4 for even n); inverse_times: the inverse of p[i] * h[i] (the
 // products of cmul), in place in p.
 struct FftKernels {
   void (*forward)(cplx *p, int n);

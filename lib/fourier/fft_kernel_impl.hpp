@@ -172,6 +172,49 @@ inline void unit2(cplx *p, size_t n, const cplx *mul = nullptr)
   }
 }
 
+// The span-2 stage and the span-8 radix-4 stage pair of decimation in time
+// in one go, on the eight values x (storage order) of one block, stored to q:
+// the same operations as unit2 followed by pass4 of span 8. w: the twiddles
+// of index 1 of the span-8 stage (index 0 has unit twiddles).
+template <bool Inv> inline void dit8_block(cplx *q, const v2d *x, const Twiddle<v2d> *w)
+{
+  const v2d a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
+  const v2d a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
+  // Index 0: positions 0, 2, 4, 6 hold u0, u2, u1, u3.
+  const v2d s0 = a0 + a2, s1 = a0 - a2, s2 = a4 + a6, s3 = times_i<Inv>(a4 - a6);
+  store(q, s0 + s2);
+  store(q + 2, s1 + s3);
+  store(q + 4, s0 - s2);
+  store(q + 6, s1 - s3);
+  // Index 1: positions 1, 3, 5, 7.
+  const v2d u2 = twiddle_mul<Inv>(a3, w[1]), u1 = twiddle_mul<Inv>(a5, w[0]), u3 = twiddle_mul<Inv>(a7, w[2]);
+  const v2d r0 = a1 + u2, r1 = a1 - u2, r2 = u1 + u3, r3 = times_i<Inv>(u1 - u3);
+  store(q + 1, r0 + r2);
+  store(q + 3, r1 + r3);
+  store(q + 5, r0 - r2);
+  store(q + 7, r1 - r3);
+}
+
+// The index-1 twiddles of the span-8 stage (quarter span 2) from the table.
+inline void span8_twiddles(Twiddle<v2d> *w)
+{
+  const cplx *t = fft_stage_twiddles() + 6;
+  for (int k = 0; k < 3; k++) w[k] = Twiddle<v2d>{load<v2d>(t + 4 * k + 1), load<v2d>(t + 4 * k + 3)};
+}
+
+// dit8_block over all blocks of 8, the values first multiplied by mul when
+// it is given.
+template <bool Inv> inline void dit8(cplx *p, size_t n, const cplx *mul)
+{
+  Twiddle<v2d> w[3];
+  span8_twiddles(w);
+  for (size_t i = 0; i < n; i += 8) {
+    v2d x[8];
+    for (int k = 0; k < 8; k++) x[k] = load_times(p, mul, i + k);
+    dit8_block<Inv>(p + i, x, w);
+  }
+}
+
 // One radix-4 pass of span 2^s (s >= 3) over the block at p.
 template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
 {
@@ -203,17 +246,22 @@ template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
 
 // Stage by stage over a block that fits the cache: decimation in frequency
 // from span 2^n down, decimation in time from span 2 up.
-// Decimation in time only: with first_done the span-2 or span-4 stage has
-// run already; mul, when given, multiplies the values first (n >= 1).
+// Decimation in time only: with first_done the first stages have run
+// already (span 2 and 8 for odd n, span 4 for even n); mul, when given,
+// multiplies the values first (n >= 1).
 template <class V, bool Dit, bool Inv>
 inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
 {
   const size_t len = size_t(1) << n;
   if constexpr (Dit) {
     int s;
+    if (n == 1) {
+      unit2(p, len, mul);
+      return;
+    }
     if (n & 1) {
-      if (!first_done) unit2(p, len, mul);
-      s = 3;
+      if (!first_done) dit8<Inv>(p, len, mul);
+      s = 5;
     } else {
       if (n >= 2 && !first_done) unit4<true, Inv>(p, len, mul);
       s = 4;
@@ -243,7 +291,7 @@ template <class V> void forward_kernel(cplx *p, int n)
 
 // Transform of 2^n values in bit-reversed order to natural order: the inverse
 // (not scaled) or, with Inv false, the forward transform. first_done: the
-// span-2 or span-4 stage has run already; mul: the values are first
+// first stages have run already (as fft_leaf); mul: the values are first
 // multiplied by mul (same order).
 template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_done, const cplx *mul)
 {
