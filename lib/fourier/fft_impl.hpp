@@ -29,11 +29,14 @@ const BigRoots &fft_big_roots(int s);
 // One set of kernels, in place on 2^n values (fft_init must have run):
 // forward: natural order in, bit-reversed order out;
 // forward_from_bitrev / inverse: bit-reversed order in, natural order out,
-// the inverse not scaled.
+// the inverse not scaled; first_done skips the first stages when they have
+// run already (span 2 and 8 for odd n, span 4 for even n); inverse_times: the inverse of p[i] * h[i] (the
+// products of cmul), in place in p.
 struct FftKernels {
   void (*forward)(cplx *p, int n);
-  void (*forward_from_bitrev)(cplx *p, int n);
-  void (*inverse)(cplx *p, int n);
+  void (*forward_from_bitrev)(cplx *p, int n, bool first_done);
+  void (*inverse)(cplx *p, int n, bool first_done);
+  void (*inverse_times)(cplx *p, const cplx *h, int n);
 };
 // Two complex values per vector, the instruction set chosen for 256-bit
 // vectors where the compiler allows it; call only when the processor has AVX
@@ -47,7 +50,7 @@ const FftKernels &fft_kernels();
 void fft_use_wide_kernels(bool wide);
 
 inline void fft_forward(cplx *p, int n) { fft_kernels().forward(p, n); }
-inline void fft_inverse(cplx *p, int n) { fft_kernels().inverse(p, n); }
+inline void fft_inverse(cplx *p, int n) { fft_kernels().inverse(p, n, false); }
 
 // x with its low `bits` bits reversed (bits <= 32).
 inline uint32_t reverse_bits(uint32_t x, int bits)

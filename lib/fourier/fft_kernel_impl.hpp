@@ -124,34 +124,94 @@ template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, Tw tw
   }
 }
 
-// The span-4 stage pair with unit twiddles over all blocks of 4.
-template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n)
+// x * h for one complex value each: the products and sums of cmul.
+inline v2d cmul_v(v2d x, v2d h)
 {
-  for (cplx *e = p + n; p < e; p += 4) {
-    const v2d a = load<v2d>(p), b = load<v2d>(p + 1), c = load<v2d>(p + 2), d = load<v2d>(p + 3);
+  const v2d hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1) * v2d{-1.0, 1.0};
+  return x * hr + swap_parts(x) * hi;
+}
+
+// p[i] or, when mul is given, p[i] * mul[i].
+inline v2d load_times(const cplx *p, const cplx *mul, size_t i)
+{
+  return mul ? cmul_v(load<v2d>(p + i), load<v2d>(mul + i)) : load<v2d>(p + i);
+}
+
+// The span-4 stage pair with unit twiddles over all blocks of 4, the values
+// first multiplied by mul when it is given.
+template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n, const cplx *mul = nullptr)
+{
+  for (size_t i = 0; i < n; i += 4) {
+    const v2d a = load_times(p, mul, i), b = load_times(p, mul, i + 1);
+    const v2d c = load_times(p, mul, i + 2), d = load_times(p, mul, i + 3);
+    cplx *q = p + i;
     if constexpr (Dit) {
       const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
-      store(p, s0 + s2);
-      store(p + 1, s1 + s3);
-      store(p + 2, s0 - s2);
-      store(p + 3, s1 - s3);
+      store(q, s0 + s2);
+      store(q + 1, s1 + s3);
+      store(q + 2, s0 - s2);
+      store(q + 3, s1 - s3);
     } else {
       const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
-      store(p, t0 + t2);
-      store(p + 1, t0 - t2);
-      store(p + 2, t1 + t3);
-      store(p + 3, t1 - t3);
+      store(q, t0 + t2);
+      store(q + 1, t0 - t2);
+      store(q + 2, t1 + t3);
+      store(q + 3, t1 - t3);
     }
   }
 }
 
-// Span-2 butterflies over all pairs (the same in every direction).
-inline void unit2(cplx *p, size_t n)
+// Span-2 butterflies over all pairs (the same in every direction), the values
+// first multiplied by mul when it is given.
+inline void unit2(cplx *p, size_t n, const cplx *mul = nullptr)
 {
-  for (cplx *e = p + n; p < e; p += 2) {
-    const v2d a = load<v2d>(p), b = load<v2d>(p + 1);
-    store(p, a + b);
-    store(p + 1, a - b);
+  for (size_t i = 0; i < n; i += 2) {
+    const v2d a = load_times(p, mul, i), b = load_times(p, mul, i + 1);
+    store(p + i, a + b);
+    store(p + i + 1, a - b);
+  }
+}
+
+// The span-2 stage and the span-8 radix-4 stage pair of decimation in time
+// in one go, on the eight values x (storage order) of one block, stored to q:
+// the same operations as unit2 followed by pass4 of span 8. w: the twiddles
+// of index 1 of the span-8 stage (index 0 has unit twiddles).
+template <bool Inv> inline void dit8_block(cplx *q, const v2d *x, const Twiddle<v2d> *w)
+{
+  const v2d a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
+  const v2d a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
+  // Index 0: positions 0, 2, 4, 6 hold u0, u2, u1, u3.
+  const v2d s0 = a0 + a2, s1 = a0 - a2, s2 = a4 + a6, s3 = times_i<Inv>(a4 - a6);
+  store(q, s0 + s2);
+  store(q + 2, s1 + s3);
+  store(q + 4, s0 - s2);
+  store(q + 6, s1 - s3);
+  // Index 1: positions 1, 3, 5, 7.
+  const v2d u2 = twiddle_mul<Inv>(a3, w[1]), u1 = twiddle_mul<Inv>(a5, w[0]), u3 = twiddle_mul<Inv>(a7, w[2]);
+  const v2d r0 = a1 + u2, r1 = a1 - u2, r2 = u1 + u3, r3 = times_i<Inv>(u1 - u3);
+  store(q + 1, r0 + r2);
+  store(q + 3, r1 + r3);
+  store(q + 5, r0 - r2);
+  store(q + 7, r1 - r3);
+}
+
+// The index-1 twiddles of the span-8 stage (quarter span 2) from the table.
+inline void span8_twiddles(Twiddle<v2d> *w)
+{
+  const cplx *t = fft_stage_twiddles() + 6;
+  for (int k = 0; k < 3; k++) w[k] = Twiddle<v2d>{load<v2d>(t + 4 * k + 1), load<v2d>(t + 4 * k + 3)};
+}
+
+// dit8_block over all blocks of 8, the values first multiplied by mul when
+// it is given.
+template <bool Inv> inline void dit8(cplx *p, size_t n, const cplx *mul)
+{
+  Twiddle<v2d> w[3];
+  span8_twiddles(w);
+  for (size_t i = 0; i < n; i += 8) {
+    v2d x[8];
+    for (int k = 0; k < 8; k++) x[k] = load_times(p, mul, i + k);
+    dit8_block<Inv>(p + i, x, w);
   }
 }
 
@@ -186,16 +246,24 @@ template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
 
 // Stage by stage over a block that fits the cache: decimation in frequency
 // from span 2^n down, decimation in time from span 2 up.
-template <class V, bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n)
+// Decimation in time only: with first_done the first stages have run
+// already (span 2 and 8 for odd n, span 4 for even n); mul, when given,
+// multiplies the values first (n >= 1).
+template <class V, bool Dit, bool Inv>
+inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
 {
   const size_t len = size_t(1) << n;
   if constexpr (Dit) {
     int s;
+    if (n == 1) {
+      unit2(p, len, mul);
+      return;
+    }
     if (n & 1) {
-      unit2(p, len);
-      s = 3;
+      if (!first_done) dit8<Inv>(p, len, mul);
+      s = 5;
     } else {
-      if (n >= 2) unit4<true, Inv>(p, len);
+      if (n >= 2 && !first_done) unit4<true, Inv>(p, len, mul);
       s = 4;
     }
     for (; s <= n; s += 2)
@@ -213,7 +281,7 @@ template <class V, bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n)
 template <class V> void forward_kernel(cplx *p, int n)
 {
   if (n <= kFftLeafLog2) {
-    fft_leaf<V, false, false>(p, n);
+    fft_leaf<V, false, false>(p, n, false);
     return;
   }
   pass4<V, false, false>(p, n);
@@ -222,21 +290,35 @@ template <class V> void forward_kernel(cplx *p, int n)
 }
 
 // Transform of 2^n values in bit-reversed order to natural order: the inverse
-// (not scaled) or, with Inv false, the forward transform.
-template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n)
+// (not scaled) or, with Inv false, the forward transform. first_done: the
+// first stages have run already (as fft_leaf); mul: the values are first
+// multiplied by mul (same order).
+template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_done, const cplx *mul)
 {
   if (n <= kFftLeafLog2) {
-    fft_leaf<V, true, Inv>(p, n);
+    fft_leaf<V, true, Inv>(p, n, first_done, mul);
     return;
   }
   const size_t q = size_t(1) << (n - 2);
-  for (int k = 0; k < 4; k++) from_bitrev_kernel<V, Inv>(p + k * q, n - 2);
+  for (int k = 0; k < 4; k++) from_bitrev_kernel<V, Inv>(p + k * q, n - 2, first_done, mul ? mul + k * q : mul);
   pass4<V, true, Inv>(p, n);
+}
+
+template <class V, bool Inv> void from_bitrev_entry(cplx *p, int n, bool first_done)
+{
+  from_bitrev_kernel<V, Inv>(p, n, first_done, nullptr);
+}
+
+template <class V> void inverse_times_entry(cplx *p, const cplx *h, int n)
+{
+  if (n == 0) store(p, cmul_v(load<v2d>(p), load<v2d>(h)));  // no butterfly stage to carry it
+  else from_bitrev_kernel<V, true>(p, n, false, h);
 }
 
 template <class V> FftKernels kernel_set()
 {
-  return FftKernels{&forward_kernel<V>, &from_bitrev_kernel<V, false>, &from_bitrev_kernel<V, true>};
+  return FftKernels{&forward_kernel<V>, &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
+                    &inverse_times_entry<V>};
 }
 
 }  // namespace
