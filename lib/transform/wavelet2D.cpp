@@ -98,6 +98,26 @@ int wavelet2D_copy(zx_wavelet2D_t *dst, zx_wavelet2D_t *src)
   return 0;
 }
 
+// Band geometry of an h x w matrix read with L levels, whether or not every
+// level fits: f(e, band) for entry 0, the approximation, and for k = 1 .. L
+// the top-right, bottom-left and bottom-right bands of split L - k (entries
+// 3k - 2, 3k - 1, 3k).
+struct Band {
+  int r, c, rows, cols;
+};
+
+template <class F>
+void for_each_band(int h, int w, int L, F &&f)
+{
+  for (int l = 0; l < L; l++, h = half_up(h), w = half_up(w)) {
+    const int ch = half_up(h), fh = h / 2, cw = half_up(w), fw = w / 2, k = L - l;
+    f(3 * k - 2, Band{0, cw, ch, fw});
+    f(3 * k - 1, Band{ch, 0, fh, cw});
+    f(3 * k, Band{ch, cw, fh, fw});
+  }
+  f(0, Band{0, 0, h, w});
+}
+
 // Copies a block of rows x cols between the matrix m (at row r, column c) and
 // the buffer region at p with stride cols; to_mat chooses the direction.
 void move_block(mat m, int r, int c, double *p, int rows, int cols, bool to_mat)
@@ -109,17 +129,20 @@ void move_block(mat m, int r, int c, double *p, int rows, int cols, bool to_mat)
   }
 }
 
-// Moves every band of the plan between the coefficient matrix and the buffer.
+// Moves every band of the plan between the coefficient matrix and the buffer:
+// the three bands of split l from b_l, 3b_l/4 and 5b_l/4, the approximation
+// from b_L.
 void move_bands(const Plan &plan, double *B, mat m, bool to_mat)
 {
-  for (int l = 0; l < plan.L; l++) {
-    const int w = plan.w[l], h = plan.h[l], cw = half_up(w), fw = w / 2, ch = half_up(h), fh = h / 2;
-    const std::ptrdiff_t b = plan.b(l);
-    move_block(m, 0, cw, B + b, ch, fw, to_mat);
-    move_block(m, ch, 0, B + 3 * b / 4, fh, cw, to_mat);
-    move_block(m, ch, cw, B + 5 * b / 4, fh, fw, to_mat);
-  }
-  move_block(m, 0, 0, B + plan.b(plan.L), plan.h[plan.L], plan.w[plan.L], to_mat);
+  for_each_band(plan.h[0], plan.w[0], plan.L, [&](int e, const Band &band) {
+    std::ptrdiff_t at = plan.b(plan.L);
+    if (e > 0) {
+      const int k = (e + 2) / 3;
+      const std::ptrdiff_t b = plan.b(plan.L - k), region[3] = {b, 3 * b / 4, 5 * b / 4};
+      at = region[e - (3 * k - 2)];
+    }
+    move_block(m, band.r, band.c, B + at, band.rows, band.cols, to_mat);
+  });
 }
 
 void split_level(const Plan &plan, double *B, int l, const zx_wavelet_lifting_t *s)
@@ -178,6 +201,12 @@ mat wavelet2D_run(void *self, mat x)
 mat wavelet2D_transform(void *self, mat m) { return wavelet2D_run<true>(self, m); }
 mat wavelet2D_itransform(void *self, mat c) { return wavelet2D_run<false>(self, c); }
 
+mat cut(mat c, const Band &b)
+{
+  if (b.rows == 0 || b.cols == 0) return mat_new(b.rows, b.cols);
+  return mat_get_submatrix(c, b.r, b.c, b.r + b.rows - 1, b.c + b.cols - 1);
+}
+
 void wavelet2D_destructor(void *self)
 {
   zx_wavelet2D_t *d = as_wavelet2D(self);
@@ -231,6 +260,42 @@ mat zx_idwt2D(mat c, zx_wavelet_lifting_t *lifting, int levels)
   zx_wavelet2D_t *d = zx_wavelet2D_new(lifting, levels);
   mat m = __zx_itransform2D(d, c);
   d->parent.parent.destructor(d);
+  return m;
+}
+
+mat *zx_wavelet2D_split(mat c, int L)
+{
+  if (L < 0) {
+    zx_warning("Cannot split wavelet coefficients into %d levels", L);
+    return nullptr;
+  }
+  auto *bands = static_cast<mat *>(__zx_object_alloc(sizeof(mat) * (3 * static_cast<size_t>(L) + 1)));
+  for_each_band(height_of(c), width_of(c), L, [&](int e, const Band &b) { bands[e] = cut(c, b); });
+  return bands;
+}
+
+mat zx_wavelet2D_merge(mat *bands, int L)
+{
+  if (L < 0) {
+    zx_warning("Cannot merge wavelet coefficients of %d levels", L);
+    return mat_new_void();
+  }
+  if (L == 0) return mat_clone(bands[0]);
+  const int rows = height_of(bands[3 * L]) + height_of(bands[3 * L - 2]);
+  const int cols = width_of(bands[3 * L]) + width_of(bands[3 * L - 1]);
+  // Every band must have its place's size (an empty band may have any width).
+  bool fits = true;
+  for_each_band(rows, cols, L, [&](int e, const Band &b) {
+    fits = fits && height_of(bands[e]) == b.rows && (b.rows == 0 || width_of(bands[e]) == b.cols);
+  });
+  if (!fits) {
+    zx_warning("Wavelet bands do not form a %d-level layout of %dx%d; returning an empty matrix", L, cols, rows);
+    return mat_new_void();
+  }
+  mat m = mat_new(rows, cols);
+  for_each_band(rows, cols, L, [&](int e, const Band &b) {
+    if (b.rows != 0 && b.cols != 0) mat_set_submatrix(m, bands[e], b.r, b.c);
+  });
   return m;
 }
 

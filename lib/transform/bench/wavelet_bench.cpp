@@ -55,6 +55,24 @@ void BM_zx_idwt(benchmark::State &state)
 }
 BENCHMARK(BM_zx_idwt)->ArgNames({"scheme", "n"})->Args({53, 1 << 20})->Args({97, 1 << 20});
 
+// The same transform through an object whose size is set once: each call
+// allocates only the returned vector.
+void BM_zx_wavelet_t_transform(benchmark::State &state)
+{
+  const int n = static_cast<int>(state.range(1));
+  owned_vec v = signal(n);
+  zx_wavelet_t *w = zx_wavelet_new(scheme(state), 4);
+  __zx_transform_set_size(w, n);
+  for (auto _ : state) {
+    vec c = __zx_transform(w, v.get());
+    benchmark::DoNotOptimize(c);
+    vec_delete(c);
+  }
+  zx_delete(w);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_zx_wavelet_t_transform)->ArgNames({"scheme", "n"})->Args({53, 1 << 20})->Args({97, 1 << 20});
+
 void BM_zx_dwt2D(benchmark::State &state)
 {
   const int n = static_cast<int>(state.range(1));

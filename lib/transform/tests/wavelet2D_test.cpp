@@ -287,3 +287,89 @@ TEST(Wavelet2D, CopySizesTheDestinationAndCopiesTheBuffer)
 }
 
 }  // namespace
+
+namespace {
+
+void free_bands(mat *bands, int L)
+{
+  for (int e = 0; e <= 3 * L; e++) mat_delete(bands[e]);
+  std::free(bands);
+}
+
+TEST(Wavelet2DSplit, SevenByNineInTwoLevels)
+{
+  owned_mat m = make_mat(random_grid(7, 9, 11));
+  mat *bands = zx_wavelet2D_split(m.get(), 2);
+  const int sizes[7][2] = {{2, 3}, {2, 2}, {2, 3}, {2, 2}, {4, 4}, {3, 5}, {3, 4}};
+  for (int e = 0; e < 7; e++) {
+    EXPECT_EQ(mat_height(bands[e]), sizes[e][0]) << e;
+    EXPECT_EQ(mat_width(bands[e]), sizes[e][1]) << e;
+  }
+  // Bands are cut at their places: the bottom-right band of split 0 starts at (4, 5).
+  EXPECT_EQ(bands[6][0][0], m.get()[4][5]);
+  EXPECT_EQ(bands[2][1][2], m.get()[3][2]);
+  owned_mat back{zx_wavelet2D_merge(bands, 2)};
+  EXPECT_TRUE(mat_eq(back.get(), m.get()));
+  free_bands(bands, 2);
+}
+
+class Wavelet2DSplitShape : public ::testing::TestWithParam<std::tuple<int, int, int>> {};
+
+TEST_P(Wavelet2DSplitShape, BandsTileTheMatrixAndMergeRestoresIt)
+{
+  const auto [h, w, L] = GetParam();
+  owned_mat m = make_mat(random_grid(h, w, 5u * h + w));
+  mat *bands = nullptr;
+  mat back = nullptr;
+  // Levels beyond those that fit give empty bands, without any warning.
+  std::string err = capture_stderr([&] {
+    bands = zx_wavelet2D_split(m.get(), L);
+    back = zx_wavelet2D_merge(bands, L);
+  });
+  owned_mat hb{back};
+  EXPECT_EQ(err, "");
+  long area = 0;
+  for (int e = 0; e <= 3 * L; e++) area += long(mat_height(bands[e])) * mat_width(bands[e]);
+  EXPECT_EQ(area, long(h) * w);
+  EXPECT_TRUE(mat_eq(back, m.get()));
+  free_bands(bands, L);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Wavelet2DSplitShape,
+                         ::testing::Values(std::make_tuple(8, 8, 3), std::make_tuple(10, 13, 2),
+                                           std::make_tuple(33, 49, 5), std::make_tuple(5, 4, 0),
+                                           std::make_tuple(3, 2, 4), std::make_tuple(1, 6, 2),
+                                           std::make_tuple(6, 1, 3), std::make_tuple(2, 2, 1)));
+
+TEST(Wavelet2DSplit, MergeOfMisfitBandsGivesAnEmptyMatrix)
+{
+  owned_mat m = make_mat(random_grid(7, 9, 1));
+  mat *bands = zx_wavelet2D_split(m.get(), 2);
+  mat_delete(bands[2]);
+  bands[2] = mat_new_zeros(2, 2);  // the bottom-left band of split 1 is 2 x 3
+  mat r = nullptr;
+  std::string err = capture_stderr([&] { r = zx_wavelet2D_merge(bands, 2); });
+  EXPECT_NE(err.find("Wavelet bands do not form a 2-level layout of 9x7"), std::string::npos) << err;
+  EXPECT_EQ(mat_height(r), 0);
+  mat_delete(r);
+  free_bands(bands, 2);
+}
+
+TEST(Wavelet2DSplit, TransformCoefficientsSplitIntoTheirBands)
+{
+  // The diagonal band of a constant image's split is 0, the approximation
+  // K^2 times the constant.
+  Grid g(9, std::vector<double>(7, 2.0));
+  owned_mat m = make_mat(g);
+  owned_mat c{zx_dwt2D(m.get(), zx_wavelet_lifting_53, 2)};
+  mat *bands = zx_wavelet2D_split(c.get(), 2);
+  const double K2 = 1.41421 * 1.41421;
+  for (int i = 0; i < mat_height(bands[0]); i++)
+    for (int j = 0; j < mat_width(bands[0]); j++) EXPECT_NEAR(bands[0][i][j], 2.0 * K2 * K2, 1e-12);
+  for (int e = 1; e <= 6; e++)
+    for (int i = 0; i < mat_height(bands[e]); i++)
+      for (int j = 0; j < mat_width(bands[e]); j++) EXPECT_NEAR(bands[e][i][j], 0.0, 1e-12);
+  free_bands(bands, 2);
+}
+
+}  // namespace
