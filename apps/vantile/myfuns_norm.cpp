@@ -116,8 +116,10 @@ mat norm_xcorr(mat A, mat X, mat Y)
       const double den = std::sqrt((s2[j] - l1 * l1 / N) / n1) * sx;
       const double num = (a[j] - T * l1 / N) / n1;
       // A flat window or a flat X has no correlation: 0.0. A NaN denominator
-      // is not zero and its quotient (NaN) is kept.
-      out[j] = den != 0 ? num / den : 0.0;
+      // is not zero and its quotient (NaN) is kept. The quotient is formed
+      // for every cell so the loop runs as a plain vector loop.
+      const double q = num / den;
+      out[j] = den != 0 ? q : 0.0;
     }
   }
   vec_delete(band);

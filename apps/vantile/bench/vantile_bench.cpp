@@ -25,10 +25,11 @@ mat pattern(int h, int w, unsigned seed)
   return m;
 }
 
-// The peer: the same (2H-1) x (2W-1) map of coefficients and its maximum.
-double fftw_peer(mat X, mat Y, double *map)
+// The peer: the same (2H-1) x (2W-1) map of coefficients and its maximum,
+// through transforms of the images zero-padded to P x Q (P >= 2H-1, Q >= 2W-1).
+double fftw_peer(mat X, mat Y, double *map, int P, int Q)
 {
-  const int H = mat_height(X), W = mat_width(X), P = 2 * H - 1, Q = 2 * W - 1, Qc = Q / 2 + 1;
+  const int H = mat_height(X), W = mat_width(X), Qc = Q / 2 + 1;
   const size_t n = static_cast<size_t>(P) * Q, nc = static_cast<size_t>(P) * Qc;
   double *rx = fftw_alloc_real(n), *ry = fftw_alloc_real(n);
   fftw_complex *cx = fftw_alloc_complex(nc), *cy = fftw_alloc_complex(nc);
@@ -74,10 +75,10 @@ double fftw_peer(mat X, mat Y, double *map)
     for (int j = 0; j < W; j++) sxx += (X[i][j] - T / N) * (X[i][j] - T / N);
   const double scale = 1.0 / static_cast<double>(n), sx = std::sqrt(sxx);
   double best = 0;
-  for (int i = 0; i < P; i++) {
+  for (int i = 0; i < 2 * H - 1; i++) {
     const int r0 = i - H + 1 < 0 ? 0 : i - H + 1, r1 = i < H - 1 ? i : H - 1;
     const int u = (H - 1 - i + P) % P;
-    for (int j = 0; j < Q; j++) {
+    for (int j = 0; j < 2 * W - 1; j++) {
       const int c0 = j - W + 1 < 0 ? 0 : j - W + 1, c1 = j < W - 1 ? j : W - 1;
       const int v = (W - 1 - j + Q) % Q;
       auto box = [&](const double *s) {
@@ -88,7 +89,7 @@ double fftw_peer(mat X, mat Y, double *map)
       const double a = rx[static_cast<size_t>(u) * Q + v] * scale;
       const double den = std::sqrt(l2 - l1 * l1 / N) * sx;
       const double c = den != 0 ? (a - T * l1 / N) / den : 0.0;
-      map[static_cast<size_t>(i) * Q + j] = c;
+      map[static_cast<size_t>(i) * (2 * W - 1) + j] = c;
       if (best <= c) best = c;
     }
   }
@@ -119,13 +120,15 @@ void BM_vantile_map(benchmark::State &state)
   mat_delete(Y);
 }
 
+// pad 0: the odd sides 2n-1 of the map itself; pad 1: the power of two 2n,
+// a size FFTW transforms fastest.
 void BM_fftw_peer(benchmark::State &state)
 {
-  const int n = static_cast<int>(state.range(0));
+  const int n = static_cast<int>(state.range(0)), side = state.range(1) ? 2 * n : 2 * n - 1;
   mat X = pattern(n, n, 1), Y = pattern(n, n, 2);
   double *map = new double[static_cast<size_t>(2 * n - 1) * (2 * n - 1)];
   for (auto _ : state) {
-    double m = fftw_peer(X, Y, map);
+    double m = fftw_peer(X, Y, map, side, side);
     benchmark::DoNotOptimize(m);
     benchmark::DoNotOptimize(map);
   }
@@ -165,7 +168,10 @@ void BM_norm_xcorr(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(BM_vantile_map)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_fftw_peer)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fftw_peer)
+    ->ArgsProduct({{64, 128, 256, 512, 1024}, {0, 1}})
+    ->ArgNames({"n", "pad2"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_fourier_xcorr_with_norm2)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_norm_xcorr)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
