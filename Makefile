@@ -23,7 +23,8 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-# y.txt is x.txt moved by (2, 3) pixels with a little noise (examples/make_examples.py).
+# y.txt is x.txt moved by (2, 3) pixels with a little noise (examples/make_examples.py),
+# so the map peaks at row 17, column 18 (the zero shift is the centre, 15, 15).
 demo: build
 	@echo "== Vantile x.txt y.txt $(BUILD)/corrmap.txt 16 16   (in examples/)"
 	@cd examples && $(abspath $(BUILD))/apps/vantile/Vantile x.txt y.txt $(abspath $(BUILD))/corrmap.txt 16 16

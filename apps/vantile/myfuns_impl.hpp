@@ -49,3 +49,39 @@ T **gather(T *const *m, int out_h, int out_w, RowOf row_of, ColOf col_of)
 }
 
 }  // namespace zx::detail
+
+namespace zx::detail {
+
+// New matrix of the same shape with R[i][j] = f(m[i][j]).
+template <class Out, class In, class F>
+Out **map_mat(In *const *m, F f)
+{
+  int h = height_of(m), w = width_of(m);
+  Out **r = new_mat<Out>(h, w);
+  for (int i = 0; i < h; i++) {
+    const In *src = m[i];
+    Out *dst = r[i];
+    for (int j = 0; j < w; j++) dst[j] = f(src[j]);
+  }
+  return r;
+}
+
+// 1 when the image `other` spans at least the extent of `ref` that a
+// correlation reads; otherwise warns (naming fn) and returns 0, and the caller
+// returns a map of zeros.
+inline bool same_extent(const char *fn, mat ref, mat other)
+{
+  if (height_of(other) >= height_of(ref) && width_of(other) >= width_of(ref)) return true;
+  zx_warning("%s: an image of %d x %d does not cover %d x %d; the map is 0\n", fn, height_of(other),
+             width_of(other), height_of(ref), width_of(ref));
+  return false;
+}
+
+// The Vantile run after loading: the normalized (2H-1) x (2W-1) map of X and Y
+// in shift layout, owned by the caller.
+mat vantile_map(mat X, mat Y);
+// Largest cell of the first 2H-1 rows and 2W-1 columns of N, the search
+// starting from 0.0 and taking a cell v whenever max <= v (NaN never wins).
+double vantile_max(mat N, int H, int W);
+
+}  // namespace zx::detail

@@ -2,13 +2,16 @@
 //
 //   Vantile <X> <Y> <CorrMap2D> <size_H> <size_W>
 //
-// Failures are reported in one line on standard output with exit status 1.
+// Prints the size line and the largest coefficient, then writes the normalized
+// map to <CorrMap2D>. Failures are reported in one line on standard output with
+// exit status 1.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "myfuns.h"
+#include "myfuns_impl.hpp"
 
 namespace {
 
@@ -71,9 +74,25 @@ int main(int argc, char **argv)
   mat X = load_TIM(x_path, H, W);
   mat Y = load_TIM(y_path, H, W);
   std::printf("height(m) = %d\twidth(m) = %d\n", mat_height(X), mat_width(X));
-  // TODO: the correlation stages follow once the DFT of any length is in the
-  // library; until then the run ends after the size line.
+
+  mat N = zx::detail::vantile_map(X, Y);
+  std::printf("\nMax Correlation : %lf\n", zx::detail::vantile_max(N, H, W));
   mat_delete(X);
   mat_delete(Y);
+
+  // The normalized map, one line per row, as load_TIM reads it back.
+  std::FILE *f = std::fopen(map_path, "w");
+  if (!f) {
+    std::printf("Problem while creating file %s\n", map_path);
+    mat_delete(N);
+    return 1;
+  }
+  fmat2D_fwrite(f, N);
+  mat_delete(N);
+  const bool failed = std::ferror(f) != 0;
+  if (std::fclose(f) != 0 || failed) {
+    std::printf("Problem while writing file %s\n", map_path);
+    return 1;
+  }
   return 0;
 }

@@ -4,8 +4,6 @@
 // inlined into those walks.
 #pragma once
 
-#include <cmath>
-#include <cstdint>
 #include <type_traits>
 
 #include "containers/elem_traits.hpp"
@@ -83,7 +81,8 @@ template <class T, class F> void mat_map(Mat<T> m, F f)
 }
 
 // r[j] = r[j] + s * b[j] for j below n: one row of b added, scaled, into r.
-// Both rows are walked contiguously.
+// Both rows are walked contiguously; r must not overlap b (the destination of
+// a product is never one of its operands).
 template <class T> void add_scaled_row(T *__restrict r, T s, const T *__restrict b, int n)
 {
   for (T *e = r + n; r != e; ++r, ++b) *r = Add{}(*r, Mul{}(s, *b));

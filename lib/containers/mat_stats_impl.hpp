@@ -3,10 +3,7 @@
 // column by column, and the column accumulations of the norms.
 #pragma once
 
-#include <climits>
 #include <cmath>
-#include <limits>
-#include <type_traits>
 
 #include "containers/mat_arith_impl.hpp"
 #include "containers/storage_impl.hpp"

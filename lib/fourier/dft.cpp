@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "containers/vec_arith.h"
 #include "containers/vec_fill.h"
+#include "containers/vec_arith.h"
 #include "fourier/dft_impl.hpp"
 #include "fourier/fft.h"
 

@@ -9,7 +9,6 @@
 #pragma once
 
 #include "containers/storage_impl.hpp"
-#include "containers/vec_arith.h"
 #include "fourier/fft.h"
 #include "fourier/fft_impl.hpp"
 
@@ -42,8 +41,7 @@ template <bool Inv> cplx *direct_dft(const cplx *x)
 inline cplx *chirp_finish(cplx *y, const cplx *H, int m, const cplx *post, double s, int len)
 {
   fft_forward(y, m);
-  cvec_mul(y, const_cast<cplx *>(H));
-  fft_inverse(y, m);
+  fft_kernels().inverse_times(y, H, m);  // the product y * H runs inside the first stage
   y[0] = cscale(y[0], s);
   for (int n = 1; n < len; n++) y[n] = cmul(y[n], post[n]);
   return _cvec_set_length(y, len);

@@ -8,6 +8,7 @@
 #include "containers/vec_search.h"
 #include "fourier/dft.h"
 #include "fourier/fft_impl.hpp"
+#include "fourier/fft_kernel_impl.hpp"
 
 // Process-wide tables, built on first use by fft_init and never released.
 extern "C" {
@@ -46,24 +47,57 @@ void build_stage_twiddles()
   for (int h = 1; h <= n0 / 4; h *= 2) {
     cplx *t = stage_twiddles + 6 * (h - 1);
     const int step = n0 / (4 * h);
-    for (int i = 0; i < h; i++)
-      for (int k = 1; k <= 3; k++) {
-        const cplx w = cconj(fft_roots[k * i * step]);
-        t[6 * i + 2 * (k - 1)] = cplx{w.re, w.re};
-        t[6 * i + 2 * (k - 1) + 1] = cplx{-w.im, w.im};
+    for (int k = 0; k < 3; k++)
+      for (int i = 0; i < h; i++) {
+        const cplx w = cconj(fft_roots[(k + 1) * i * step]);
+        t[2 * k * h + i] = cplx{w.re, w.re};
+        t[(2 * k + 1) * h + i] = cplx{-w.im, w.im};
       }
   }
 }
 
-// dst[i] = scale * src[i with its n bits reversed]. Short arrays read the
-// 12-bit table; long ones go tile by tile as bitrev_permute does.
-void bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
+FftKernels active_kernels{};
+
+// dst[i] = scale * src[i with its n bits reversed]. Up to N0 values the
+// copy also runs the first decimation-in-time stages (span 2 and 8 for odd
+// n >= 3, span 4 for even n) and returns true; longer arrays go tile by tile
+// as bitrev_permute does, and the copy returns false.
+template <bool Inv> bool bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
 {
   const v2d f{scale, scale};
+  if (n <= 1) {
+    for (int i = 0; i < (1 << n); i++) store(dst + i, load<v2d>(src + i) * f);
+    return false;
+  }
   if (n <= kFftLog2N0) {
+    // Position 8j + t reads r + rev3(t) N/8, and 4j + t reads r + rev2(t) N/4
+    // (r = the reversal of the block start).
     const int shift = kFftLog2N0 - n, len = 1 << n;
-    for (int i = 0; i < len; i++) store(dst + i, load(src + (fft_perm[i] >> shift)) * f);
-    return;
+    const int *perm = fft_perm;
+    if (n & 1) {
+      Twiddle<v2d> w[3];
+      span8_twiddles(w);
+      const int e = len / 8;
+      for (int j = 0; j < len; j += 8) {
+        const cplx *s = src + (perm[j] >> shift);
+        const v2d x[8] = {load<v2d>(s) * f,         load<v2d>(s + 4 * e) * f, load<v2d>(s + 2 * e) * f,
+                          load<v2d>(s + 6 * e) * f, load<v2d>(s + e) * f,     load<v2d>(s + 5 * e) * f,
+                          load<v2d>(s + 3 * e) * f, load<v2d>(s + 7 * e) * f};
+        dit8_block<Inv>(dst + j, x, w);
+      }
+    } else {
+      for (int j = 0; j < len; j += 4) {
+        const cplx *s = src + (perm[j] >> shift);
+        const v2d a = load<v2d>(s) * f, b = load<v2d>(s + len / 2) * f;
+        const v2d c = load<v2d>(s + len / 4) * f, d = load<v2d>(s + 3 * len / 4) * f;
+        const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
+        store(dst + j, s0 + s2);
+        store(dst + j + 1, s1 + s3);
+        store(dst + j + 2, s0 - s2);
+        store(dst + j + 3, s1 - s3);
+      }
+    }
+    return true;
   }
   constexpr int B = 4;
   const int m = n - 2 * B;
@@ -75,14 +109,34 @@ void bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
     for (size_t hi = 0; hi < side; hi++) {
       cplx *to = dst + (hi << (m + B)) + (mid << B);
       const cplx *col = from + reverse_bits(uint32_t(hi), B);
-      for (size_t lo = 0; lo < side; lo++) store(to + lo, load(col + rev[lo]) * f);
+      for (size_t lo = 0; lo < side; lo++) store(to + lo, load<v2d>(col + rev[lo]) * f);
     }
   }
+  return false;
 }
 
 }  // namespace
 
 const cplx *fft_stage_twiddles() { return stage_twiddles; }
+
+FftKernels fft_narrow_kernels() { return kernel_set<v2d>(); }
+
+bool fft_cpu_has_avx()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  return __builtin_cpu_supports("avx");
+#else
+  return true;  // the wide kernels are built for the default target here
+#endif
+}
+
+const FftKernels &fft_kernels() { return active_kernels; }
+
+void fft_use_wide_kernels(bool wide)
+{
+  fft_init();
+  active_kernels = wide && fft_cpu_has_avx() ? fft_wide_kernels() : fft_narrow_kernels();
+}
 
 const BigRoots &fft_big_roots(int s)
 {
@@ -117,6 +171,7 @@ void init_tables()
   }
   for (int len = 2; len < 16; len++) dft_roots[len] = cvec_new_unit_roots(len);
   build_stage_twiddles();
+  active_kernels = fft_cpu_has_avx() ? fft_wide_kernels() : fft_narrow_kernels();
 }
 
 enum class Product { conv, corr, autocorr };
@@ -205,8 +260,8 @@ cvec zx_fft(cvec x)
   fft_init();
   const int n = intlog2(len);
   cvec y = new_vec<cplx>(len, len);
-  bitrev_copy(y, x, n, 1.0);
-  fft_from_bitrev<false>(y, n);
+  const bool first_done = bitrev_copy<false>(y, x, n, 1.0);
+  fft_kernels().forward_from_bitrev(y, n, first_done);
   return y;
 }
 
@@ -219,8 +274,8 @@ cvec zx_ifft(cvec X)
   cvec y = new_vec<cplx>(len, len);
   // 1/len is a power of two: scaling first gives the same values (unless they
   // are subnormal).
-  bitrev_copy(y, X, n, 1.0 / len);
-  fft_inverse(y, n);
+  const bool first_done = bitrev_copy<true>(y, X, n, 1.0 / len);
+  fft_kernels().inverse(y, n, first_done);
   return y;
 }
 

@@ -1,35 +1,21 @@
-// Radix-2 FFT kernels, in place on 2^n complex values.
-//
-// Forward: decimation in frequency, radix-4 passes (two radix-2 stages fused,
-// the outputs placed so that the result is in plain bit-reversed order) and
-// one radix-2 pass when n is odd. Inverse: the mirror image, decimation in
-// time, bit-reversed order in, natural order out, not scaled. Transforms that
-// do not fit the level-1 cache run one radix-4 pass over the whole block and
-// recurse on its four quarters (depth first, so the quarters soon fit the
-// caches); every size splits this way, without a limit on n.
-//
-// Twiddles never come from sin or cos in the kernels: spans up to N0 = 4096
-// read a per-stage table derived from fft_roots, longer spans multiply two
-// entries of a per-size coarse/fine table pair (both correctly rounded, so the
-// product is within about one ulp).
+// Shared pieces of the radix-2 FFT: table access, the kernel entry points
+// and the bit-reversal helpers. The kernels themselves are in
+// fft_kernel_impl.hpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "containers/cplx.h"
 
 namespace zx::detail {
 
 inline constexpr int kFftLog2N0 = 12;
-// Blocks up to 2^kFftLeafLog2 (16 KiB) are transformed stage by stage.
-inline constexpr int kFftLeafLog2 = 10;
 
-// Per-stage twiddles for spans 4h <= N0, each twiddle w stored as the pair
-// (w.re, w.re), (-w.im, w.im) ready for vector products: the stage with
-// quarter span h starts at pair 3(h-1); then w^1, w^2, w^3 for each i < h,
-// w = e^(-2 pi i i/(4h)).
+// Per-stage twiddles for spans 4h <= N0 (quarter spans h = 1 .. N0/4). The
+// stage of quarter span h starts at value 6(h-1) and holds six runs of h
+// values: for w^1, w^2, w^3 (w = e^(-2 pi i i/(4h)), i < h) the run of
+// (w.re, w.re) and then the run of (-w.im, w.im), ready for vector products.
 const cplx *fft_stage_twiddles();
 
 // e^(-2 pi i t / 2^s) for 2^s > N0 and 0 <= t < 2^s: coarse[t >> b] * fine[t & (2^b - 1)].
@@ -40,193 +26,31 @@ struct BigRoots {
 };
 const BigRoots &fft_big_roots(int s);
 
-inline cplx root_of(const BigRoots &r, size_t t)
-{
-  const cplx c = r.coarse[t >> r.b], f = r.fine[t & ((size_t(1) << r.b) - 1)];
-  return cplx{c.re * f.re - c.im * f.im, c.re * f.im + c.im * f.re};
-}
-
-// One complex value per 16-byte vector (real part first); GCC and Clang lower
-// the operators to SSE2 on x86-64 and to plain pairs elsewhere.
-typedef double v2d __attribute__((vector_size(16)));
-
-inline v2d load(const cplx *p)
-{
-  v2d v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void store(cplx *p, v2d v) { std::memcpy(p, &v, sizeof v); }
-inline v2d swap_parts(v2d v) { return __builtin_shufflevector(v, v, 1, 0); }
-
-// A twiddle w as the two vectors (w.re, w.re) and (-w.im, w.im).
-struct Twiddle {
-  v2d re, im;
+// One set of kernels, in place on 2^n values (fft_init must have run):
+// forward: natural order in, bit-reversed order out;
+// forward_from_bitrev / inverse: bit-reversed order in, natural order out,
+// the inverse not scaled; first_done skips the first stages when they have
+// run already (span 2 and 8 for odd n, span 4 for even n); inverse_times: the inverse of p[i] * h[i] (the
+// products of cmul), in place in p.
+struct FftKernels {
+  void (*forward)(cplx *p, int n);
+  void (*forward_from_bitrev)(cplx *p, int n, bool first_done);
+  void (*inverse)(cplx *p, int n, bool first_done);
+  void (*inverse_times)(cplx *p, const cplx *h, int n);
 };
-inline Twiddle expand(cplx w) { return Twiddle{v2d{w.re, w.re}, v2d{-w.im, w.im}}; }
-inline Twiddle load_twiddle(const cplx *t) { return Twiddle{load(t), load(t + 1)}; }
+// Two complex values per vector, the instruction set chosen for 256-bit
+// vectors where the compiler allows it; call only when the processor has AVX
+// (fft_cpu_has_avx).
+FftKernels fft_wide_kernels();
+// One complex value per vector, any processor.
+FftKernels fft_narrow_kernels();
+bool fft_cpu_has_avx();
+// The set in use (chosen by fft_init), and a switch for tests.
+const FftKernels &fft_kernels();
+void fft_use_wide_kernels(bool wide);
 
-// x * w, or x * conj(w) for the inverse direction (the same products and sums
-// as the scalar formulas).
-template <bool Inv> inline v2d twiddle_mul(v2d x, Twiddle w)
-{
-  if constexpr (Inv) return x * w.re - swap_parts(x) * w.im;
-  else return x * w.re + swap_parts(x) * w.im;
-}
-
-// -i x (forward) or +i x (inverse); the factors +-1 are exact.
-template <bool Inv> inline v2d times_i(v2d x)
-{
-  if constexpr (Inv) return swap_parts(x) * v2d{-1.0, 1.0};
-  else return swap_parts(x) * v2d{1.0, -1.0};
-}
-
-// One forward decimation-in-frequency radix-4 pass over a block of span 4h;
-// tw(i, w) gives the three twiddles of index i. X[k] for k = 0, 2, 1, 3 mod 4
-// go to the quarters 0, 1, 2, 3: the order of two radix-2 stages.
-template <class Tw> inline void dif4(cplx *p, size_t h, Tw tw)
-{
-  cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
-  for (size_t i = 0; i < h; i++) {
-    const v2d a = load(p0 + i), b = load(p1 + i), c = load(p2 + i), d = load(p3 + i);
-    const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
-    Twiddle w[3];
-    tw(i, w);
-    store(p0 + i, t0 + t2);
-    store(p1 + i, twiddle_mul<false>(t0 - t2, w[1]));
-    store(p2 + i, twiddle_mul<false>(t1 + t3, w[0]));
-    store(p3 + i, twiddle_mul<false>(t1 - t3, w[2]));
-  }
-}
-
-// Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
-// The inverse direction undoes dif4 (times 4); the forward direction is its
-// conjugate, a forward transform from bit-reversed order to natural order.
-template <bool Inv, class Tw> inline void dit4(cplx *p, size_t h, Tw tw)
-{
-  cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
-  for (size_t i = 0; i < h; i++) {
-    Twiddle w[3];
-    tw(i, w);
-    const v2d u0 = load(p0 + i);
-    const v2d u2 = twiddle_mul<Inv>(load(p1 + i), w[1]);
-    const v2d u1 = twiddle_mul<Inv>(load(p2 + i), w[0]);
-    const v2d u3 = twiddle_mul<Inv>(load(p3 + i), w[2]);
-    const v2d s0 = u0 + u2, s1 = u0 - u2, s2 = u1 + u3, s3 = times_i<Inv>(u1 - u3);
-    store(p0 + i, s0 + s2);
-    store(p1 + i, s1 + s3);
-    store(p2 + i, s0 - s2);
-    store(p3 + i, s1 - s3);
-  }
-}
-
-// The span-4 stage pair with unit twiddles over all blocks of 4.
-template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n)
-{
-  for (cplx *e = p + n; p < e; p += 4) {
-    const v2d a = load(p), b = load(p + 1), c = load(p + 2), d = load(p + 3);
-    if constexpr (Dit) {
-      const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
-      store(p, s0 + s2);
-      store(p + 1, s1 + s3);
-      store(p + 2, s0 - s2);
-      store(p + 3, s1 - s3);
-    } else {
-      const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
-      store(p, t0 + t2);
-      store(p + 1, t0 - t2);
-      store(p + 2, t1 + t3);
-      store(p + 3, t1 - t3);
-    }
-  }
-}
-
-// Span-2 butterflies over all pairs (the same in every direction).
-inline void unit2(cplx *p, size_t n)
-{
-  for (cplx *e = p + n; p < e; p += 2) {
-    const v2d a = load(p), b = load(p + 1);
-    store(p, a + b);
-    store(p + 1, a - b);
-  }
-}
-
-// One radix-4 pass of span 2^s over the block at p.
-template <bool Dit, bool Inv> inline void pass4(cplx *p, int s)
-{
-  const size_t h = size_t(1) << (s - 2);
-  auto run = [p, h](auto tw) {
-    if constexpr (Dit) dit4<Inv>(p, h, tw);
-    else dif4(p, h, tw);
-  };
-  if (s <= kFftLog2N0) {
-    const cplx *t = fft_stage_twiddles() + 6 * (h - 1);
-    run([t](size_t i, Twiddle *w) {
-      w[0] = load_twiddle(t + 6 * i);
-      w[1] = load_twiddle(t + 6 * i + 2);
-      w[2] = load_twiddle(t + 6 * i + 4);
-    });
-  } else {
-    const BigRoots &r = fft_big_roots(s);
-    run([&r](size_t i, Twiddle *w) {
-      w[0] = expand(root_of(r, i));
-      w[1] = expand(root_of(r, 2 * i));
-      w[2] = expand(root_of(r, 3 * i));
-    });
-  }
-}
-
-// Stage by stage over a block that fits the cache: decimation in frequency
-// from span 2^n down, decimation in time from span 2 up.
-template <bool Dit, bool Inv> inline void fft_leaf(cplx *p, int n)
-{
-  const size_t len = size_t(1) << n;
-  if constexpr (Dit) {
-    int s;
-    if (n & 1) {
-      unit2(p, len);
-      s = 3;
-    } else {
-      if (n >= 2) unit4<true, Inv>(p, len);
-      s = 4;
-    }
-    for (; s <= n; s += 2)
-      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<true, Inv>(p + b, s);
-  } else {
-    int s = n;
-    for (; s >= 3; s -= 2)
-      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<false, false>(p + b, s);
-    if (s == 2) unit4<false, false>(p, len);
-    else if (s == 1) unit2(p, len);
-  }
-}
-
-// Forward transform of 2^n values, natural order in, bit-reversed order out.
-inline void fft_forward(cplx *p, int n)
-{
-  if (n <= kFftLeafLog2) {
-    fft_leaf<false, false>(p, n);
-    return;
-  }
-  pass4<false, false>(p, n);
-  const size_t q = size_t(1) << (n - 2);
-  for (int k = 0; k < 4; k++) fft_forward(p + k * q, n - 2);
-}
-
-// Transform of 2^n values in bit-reversed order to natural order: the inverse
-// (not scaled) or, with Inv false, the forward transform.
-template <bool Inv> inline void fft_from_bitrev(cplx *p, int n)
-{
-  if (n <= kFftLeafLog2) {
-    fft_leaf<true, Inv>(p, n);
-    return;
-  }
-  const size_t q = size_t(1) << (n - 2);
-  for (int k = 0; k < 4; k++) fft_from_bitrev<Inv>(p + k * q, n - 2);
-  pass4<true, Inv>(p, n);
-}
-
-inline void fft_inverse(cplx *p, int n) { fft_from_bitrev<true>(p, n); }
+inline void fft_forward(cplx *p, int n) { fft_kernels().forward(p, n); }
+inline void fft_inverse(cplx *p, int n) { fft_kernels().inverse(p, n, false); }
 
 // x with its low `bits` bits reversed (bits <= 32).
 inline uint32_t reverse_bits(uint32_t x, int bits)

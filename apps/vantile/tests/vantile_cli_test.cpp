@@ -1,4 +1,7 @@
 // End-to-end runs of the Vantile program: command line, failures, results.
+#include <algorithm>
+#include <utility>
+
 #include "vantile_test_support.hpp"
 
 namespace {
@@ -43,6 +46,100 @@ TEST(VantileCli, UsageAndArgumentChecks)
   dir.write(name, "1 2 3 4");
   RunResult r = run_vantile(dir, name + " x.txt map.txt 2 2");
   EXPECT_EQ(r.out.rfind("height(m) = 2\twidth(m) = 2\n", 0), 0u) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs X, Y through the program and returns its result; expects a clean run.
+RunResult run_pair(const TempDir &dir, mat X, mat Y, const std::string &map = "map.txt")
+{
+  dir.write_mat("x.txt", X);
+  dir.write_mat("y.txt", Y);
+  return run_vantile(dir, "x.txt y.txt " + map + " " + std::to_string(mat_height(X)) + " " +
+                              std::to_string(mat_width(X)));
+}
+
+std::string expected_out(int H, int W, double max)
+{
+  return "height(m) = " + std::to_string(H) + "\twidth(m) = " + std::to_string(W) + "\n\nMax Correlation : " +
+         fmt_lf(max) + "\n";
+}
+
+TEST(VantileRun, WorkedExampleAndItsMap)
+{
+  TempDir dir;
+  owned_mat X = make_mat({{1, 2}, {3, 4}}), Y = make_mat({{4, 3}, {2, 1}});
+  RunResult r = run_pair(dir, X.get(), Y.get());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "height(m) = 2\twidth(m) = 2\n\nMax Correlation : 0.814092\n");
+  EXPECT_EQ(r.err, "");
+  // The map file reads back as the normalized map, one line per row.
+  owned_mat N{load_TIM(dir.file("map.txt").c_str(), 3, 3)}, ref = direct_norm_map(X.get(), Y.get());
+  EXPECT_LE(max_abs_diff(N.get(), ref.get()), 5e-7);
+  std::string text = dir.read("map.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+}
+
+TEST(VantileRun, IdenticalFlatAndOnePixelImages)
+{
+  TempDir dir;
+  owned_mat X = pattern_mat(6, 6, 99);
+  EXPECT_EQ(run_pair(dir, X.get(), X.get()).out, expected_out(6, 6, 1.0));
+  owned_mat flat{mat_new_set(3, 4, 4)};
+  EXPECT_EQ(run_pair(dir, flat.get(), X.get()).out, "height(m) = 4\twidth(m) = 4\n\nMax Correlation : 0.000000\n");
+  owned_mat p = make_mat({{2}}), q = make_mat({{7}});
+  RunResult r = run_pair(dir, p.get(), q.get());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "height(m) = 1\twidth(m) = 1\n\nMax Correlation : 0.000000\n");
+}
+
+// Rectangular images: the printed maximum and the written map are those of
+// the direct sums over every shift.
+TEST(VantileRun, RectangularPairMatchesDirectSum)
+{
+  TempDir dir;
+  for (auto [H, W] : {std::pair{3, 8}, {9, 4}}) {
+    owned_mat X = pattern_mat(H, W, 17u * H), Y = pattern_mat(H, W, 23u * W);
+    RunResult r = run_pair(dir, X.get(), Y.get());
+    owned_mat ref = direct_norm_map(X.get(), Y.get());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected_out(H, W, driver_max(ref.get()))) << H << "x" << W;
+    owned_mat N{load_TIM(dir.file("map.txt").c_str(), 2 * H - 1, 2 * W - 1)};
+    EXPECT_LE(max_abs_diff(N.get(), ref.get()), 5e-7) << H << "x" << W;
+  }
+}
+
+// An object on a zero background and its copy moved by (dr, dc): the cell
+// where X's bottom-right pixel lies on Y's pixel (H-1+dr, W-1+dc) holds 1.
+TEST(VantileRun, KnownShift)
+{
+  TempDir dir;
+  const int H = 8, W = 10, dr = 2, dc = -3;
+  owned_mat obj = pattern_mat(3, 4, 5), X{mat_new_zeros(H, W)}, Y{mat_new_zeros(H, W)};
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 4; j++) {
+      X.get()[1 + i][4 + j] = obj.get()[i][j] + 1;
+      Y.get()[1 + dr + i][4 + dc + j] = obj.get()[i][j] + 1;
+    }
+  RunResult r = run_pair(dir, X.get(), Y.get());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, expected_out(H, W, 1.0));
+  owned_mat N{load_TIM(dir.file("map.txt").c_str(), 2 * H - 1, 2 * W - 1)};
+  EXPECT_EQ(fmt_lf(N.get()[H - 1 + dr][W - 1 + dc]), "1.000000");
+  owned_mat ref = direct_norm_map(X.get(), Y.get());
+  EXPECT_LE(max_abs_diff(N.get(), ref.get()), 5e-7);
+}
+
+TEST(VantileRun, MapThatCannotBeCreated)
+{
+  TempDir dir;
+  owned_mat X = make_mat({{1, 2}, {3, 4}});
+  RunResult r = run_pair(dir, X.get(), X.get(), "no/such/dir/map.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "height(m) = 2\twidth(m) = 2\n\nMax Correlation : 1.000000\n"
+                   "Problem while creating file no/such/dir/map.txt\n");
 }
 
 }  // namespace

@@ -132,3 +132,84 @@ inline RunResult run_vantile(const TempDir &dir, const std::string &args)
   r.err = dir.read("stderr.txt");
   return r;
 }
+
+// Direct sums, plainly right and slow, in long double.
+
+// The pixel of Y under X's pixel (m, n) in the window of map cell (i, j):
+// Y[m+i-H+1][n+j-W+1], zero outside Y.
+inline long double under(mat Y, int m, int n, int i, int j)
+{
+  const int H = mat_height(Y), W = mat_width(Y), r = m + i - H + 1, c = n + j - W + 1;
+  return r >= 0 && r < H && c >= 0 && c < W ? Y[r][c] : 0.0L;
+}
+
+// Shift layout: cell (i, j) sums X[m][n] * Y[m+i-H+1][n+j-W+1], Y zero outside.
+inline owned_mat direct_shift_map(mat X, mat Y)
+{
+  const int H = mat_height(X), W = mat_width(X), P = 2 * H - 1, Q = 2 * W - 1;
+  mat A = mat_new(P, Q);
+  for (int i = 0; i < P; i++)
+    for (int j = 0; j < Q; j++) {
+      long double s = 0;
+      for (int m = 0; m < H; m++)
+        for (int n = 0; n < W; n++) s += X[m][n] * under(Y, m, n, i, j);
+      A[i][j] = static_cast<double>(s);
+    }
+  return owned_mat(A);
+}
+
+// Pearson's coefficient of X and the N-pixel window of every cell (zeros
+// outside Y count as pixels); 0.0 where either side is flat.
+inline owned_mat direct_norm_map(mat X, mat Y)
+{
+  const int H = mat_height(X), W = mat_width(X), P = 2 * H - 1, Q = 2 * W - 1;
+  const long double N = static_cast<long double>(H) * W;
+  long double mx = 0;
+  for (int m = 0; m < H; m++)
+    for (int n = 0; n < W; n++) mx += X[m][n];
+  mx /= N;
+  mat R = mat_new(P, Q);
+  for (int i = 0; i < P; i++)
+    for (int j = 0; j < Q; j++) {
+      long double mw = 0;
+      for (int m = 0; m < H; m++)
+        for (int n = 0; n < W; n++) mw += under(Y, m, n, i, j);
+      mw /= N;
+      long double sxw = 0, sxx = 0, sww = 0;
+      for (int m = 0; m < H; m++)
+        for (int n = 0; n < W; n++) {
+          const long double w = under(Y, m, n, i, j);
+          sxw += (X[m][n] - mx) * (w - mw);
+          sxx += (X[m][n] - mx) * (X[m][n] - mx);
+          sww += (w - mw) * (w - mw);
+        }
+      R[i][j] = sxx * sww == 0 ? 0.0 : static_cast<double>(sxw / sqrtl(sxx * sww));
+    }
+  return owned_mat(R);
+}
+
+// h x w matrix that is Y zero-padded (image in the top-left corner).
+inline owned_mat padded(mat Y, int h, int w)
+{
+  mat m = mat_new_zeros(h, w);
+  for (int i = 0; i < mat_height(Y); i++)
+    for (int j = 0; j < mat_width(Y); j++) m[i][j] = Y[i][j];
+  return owned_mat(m);
+}
+
+// Largest element, the way the driver searches (from 0.0, m <= v).
+inline double driver_max(mat N)
+{
+  double m = 0.0;
+  for (int i = 0; i < mat_height(N); i++)
+    for (int j = 0; j < mat_width(N); j++)
+      if (m <= N[i][j]) m = N[i][j];
+  return m;
+}
+
+inline std::string fmt_lf(double x)
+{
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%lf", x);
+  return buf;
+}

@@ -72,6 +72,12 @@ TYPED_TEST(MatExtrema, RectangleExcludesBothLimits)
   EXPECT_EQ(E::min_sub(m.get(), 1, 3, 0, 4, &r, &c), 3);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(c, 0);
+  // end stands for the last row (2) and column (3), still excluded as limits.
+  EXPECT_EQ(E::max_sub(m.get(), 0, end, 0, end, &r, &c), 90);
+  EXPECT_EQ(E::min_sub(m.get(), 0, end, 1, end, &r, &c), 1);
+  EXPECT_EQ(E::max_sub(m.get(), 1, end, 1, end, &r, &c), 5);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(c, 2);
   // An empty rectangle gives the start value and leaves the outputs alone.
   r = c = 42;
   EXPECT_EQ(E::max_sub(m.get(), 1, 1, 0, 4, &r, &c), E::lo);

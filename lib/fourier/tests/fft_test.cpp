@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "fourier/fft_impl.hpp"
 #include "oracle.hpp"
 
 using namespace fourier_test;
@@ -248,3 +249,28 @@ TEST(FftConv, EmptyOperandsGiveZeros)
   for (int k = 0; k < 3; k++) EXPECT_TRUE(ceq(r.get()[k], cplx_0));
   EXPECT_EQ(cvec_length(ae.get()), 0);
 }
+
+// Both kernel sets (one and two complex values per vector) against the
+// direct sum, forwards, from bit-reversed order and inverse.
+class FftKernelSet : public ::testing::TestWithParam<bool> {
+ protected:
+  void TearDown() override { zx::detail::fft_use_wide_kernels(true); }
+};
+TEST_P(FftKernelSet, MatchesDirectSum)
+{
+  zx::detail::fft_use_wide_kernels(GetParam());
+  for (int n : {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 17}) {
+    const int N = 1 << n;
+    owned_cvec x = random_cvec(N, 300 + n);
+    owned_cvec X{zx_fft(x.get())}, back{zx_ifft(X.get())};
+    std::vector<long long> bins;
+    for (long long k = 0; N > 4096 && k < 16; k++) bins.push_back(k * 7919 % N);
+    EXPECT_LT(rel_rms_vs_direct(X.get(), x.get(), N, -1, 1, bins), 1e-13) << n;
+    EXPECT_LT(rel_rms(back.get(), x.get(), N), 1e-13) << n;
+    owned_cvec p = copy_of(x.get());
+    _fft(p.get(), n);
+    _fft_demangle(p.get(), n);
+    EXPECT_LT(rel_rms(p.get(), X.get(), N), 1e-15) << n;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Widths, FftKernelSet, ::testing::Bool());

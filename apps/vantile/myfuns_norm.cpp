@@ -1,0 +1,180 @@
+// Window sums and normalized correlation coefficients.
+//
+// The window of map cell (i, j) covers rows i-H+1..i and columns j-W+1..j of
+// the H x W image Y, pixels outside counting as zero. Its sum is what running
+// sums down the columns and then along the rows of Y zero-padded to
+// (3H-1) x (3W-1) give; the padding only adds exact zeros, so the same sums
+// come from prefix sums of Y itself: column prefix sums in an H x W table,
+// then, per map row, a band of W columns summed along the row. Nothing of the
+// padded size is built, and the normalization consumes the window sums row by
+// row without storing them.
+#include "myfuns.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "myfuns_impl.hpp"
+
+namespace zx::detail {
+namespace {
+
+class WindowSums {
+ public:
+  // Column prefix sums of Y, or of Y squared element by element.
+  WindowSums(mat Y, bool squared) : h_(height_of(Y)), w_(width_of(Y)), pc_(new_mat<double>(h_, w_))
+  {
+    for (int k = 0; k < h_; k++) {
+      const double *y = Y[k];
+      double *p = pc_[k];
+      const double *above = k > 0 ? pc_[k - 1] : nullptr;
+      for (int c = 0; c < w_; c++) {
+        const double v = squared ? y[c] * y[c] : y[c];
+        p[c] = above ? above[c] + v : v;
+      }
+    }
+  }
+  ~WindowSums() { mat_delete(pc_); }
+  WindowSums(const WindowSums &) = delete;
+  WindowSums &operator=(const WindowSums &) = delete;
+
+  // The 2W-1 window sums of map row i into out; band is W doubles of scratch.
+  void row(int i, double *band, double *out) const
+  {
+    // Band of rows i-H+1..i: the prefix at the band's last row (the total past
+    // the image) minus the prefix above its first row.
+    const double *last = pc_[i < h_ ? i : h_ - 1];
+    if (i < h_) {
+      for (int c = 0; c < w_; c++) band[c] = last[c];
+    } else {
+      const double *before = pc_[i - h_];
+      for (int c = 0; c < w_; c++) band[c] = last[c] - before[c];
+    }
+    for (int c = 1; c < w_; c++) band[c] += band[c - 1];
+    // Columns j-W+1..j of the band: a prefix, or the total minus a prefix.
+    for (int j = 0; j < w_; j++) out[j] = band[j];
+    const double total = band[w_ - 1];
+    for (int j = w_; j < 2 * w_ - 1; j++) out[j] = total - band[j - w_];
+  }
+
+ private:
+  int h_, w_;
+  mat pc_;
+};
+
+}  // namespace
+}  // namespace zx::detail
+
+using namespace zx::detail;
+
+extern "C" {
+
+mat local_sum(mat Y)
+{
+  const int H = height_of(Y), W = width_of(Y), P = 2 * H - 1, Q = 2 * W - 1;
+  WindowSums sums(Y, false);
+  mat r = new_mat<double>(P, Q);
+  vec band = vec_new(W);
+  for (int i = 0; i < P; i++) sums.row(i, band, r[i]);
+  vec_delete(band);
+  return r;
+}
+
+mat norm_xcorr(mat A, mat X, mat Y)
+{
+  const int H = height_of(Y), W = width_of(Y), P = 2 * H - 1, Q = 2 * W - 1;
+  const double N = static_cast<double>(H) * W, n1 = N - 1;
+  if (!same_extent("norm_xcorr", Y, X)) return mat_new_zeros(P, Q);
+  if (height_of(A) < P || width_of(A) < Q) {
+    zx_warning("norm_xcorr: the map (%d x %d) is smaller than %d x %d; the result is 0\n", height_of(A),
+               width_of(A), P, Q);
+    return mat_new_zeros(P, Q);
+  }
+
+  // Mean and spread of X; T sums X in row-major order.
+  vec xv = mat_to_vec(X);
+  const double m = vec_mean(xv);
+  double sxx = 0, T = 0;
+  for (int k = 0, n = H * W; k < n; k++) {
+    const double d = xv[k] - m;
+    sxx += d * d;
+  }
+  vec_delete(xv);
+  for (int r = 0; r < H; r++)
+    for (int c = 0; c < W; c++) T += X[r][c];
+  const double sx = std::sqrt(sxx / n1);
+
+  WindowSums sums1(Y, false), sums2(Y, true);
+  vec band = vec_new(W), s1 = vec_new(Q), s2 = vec_new(Q);
+  mat R = new_mat<double>(P, Q);
+  for (int i = 0; i < P; i++) {
+    sums1.row(i, band, s1);
+    sums2.row(i, band, s2);
+    const double *a = A[i];
+    double *out = R[i];
+    for (int j = 0; j < Q; j++) {
+      const double l1 = s1[j];
+      const double den = std::sqrt((s2[j] - l1 * l1 / N) / n1) * sx;
+      const double num = (a[j] - T * l1 / N) / n1;
+      // A flat window or a flat X has no correlation: 0.0. A NaN denominator
+      // is not zero and its quotient (NaN) is kept. The quotient is formed
+      // for every cell so the loop runs as a plain vector loop.
+      const double q = num / den;
+      out[j] = den != 0 ? q : 0.0;
+    }
+  }
+  vec_delete(band);
+  vec_delete(s1);
+  vec_delete(s2);
+  return R;
+}
+
+mat get_matrix_xc_norm(int a, int b, mat X, mat Y, int w, int h)
+{
+  if (h != height_of(X) || w != width_of(X)) {
+    zx_warning("get_matrix_xc_norm: sizes %d x %d differ from the image's %d x %d; using the image's\n", h, w,
+               height_of(X), width_of(X));
+    h = height_of(X);
+    w = width_of(X);
+  }
+  mat raw = fourier_xcorr_with_norm(X, Y);
+  mat M = re_display_mat(raw);
+  mat_delete(raw);
+  // M without its first row and first column.
+  mat V = gather(M, 2 * h - 1, 2 * w - 1, [](int i) { return i + 1; }, [](int j) { return j + 1; });
+  mat_delete(M);
+  mat R = norm_xcorr(V, X, Y);
+  mat_delete(V);
+  std::printf("Sb (by Orwick) (%d %d) : %lf\n", a, b, mat_max(R));
+  return R;
+}
+
+}  // extern "C"
+
+namespace zx::detail {
+
+mat vantile_map(mat X, mat Y)
+{
+  mat S = fourier_xcorr_with_norm2(X, Y);
+  mat R = re_display_mat3(S);
+  mat_delete(S);
+  mat T = rot90ClockWise(R);
+  mat_delete(R);
+  mat A = flipVerticalAxis(T);
+  mat_delete(T);
+  mat N = norm_xcorr(A, X, Y);
+  mat_delete(A);
+  return N;
+}
+
+double vantile_max(mat N, int H, int W)
+{
+  double m = 0.0;
+  for (int i = 0; i < 2 * H - 1; i++) {
+    const double *r = N[i];
+    for (int j = 0; j < 2 * W - 1; j++)
+      if (m <= r[j]) m = r[j];
+  }
+  return m;
+}
+
+}  // namespace zx::detail

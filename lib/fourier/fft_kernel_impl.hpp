@@ -1,0 +1,325 @@
+// Radix-2 FFT kernels, in place on 2^n complex values, written over the
+// vector type V (one or two complex values per vector).
+//
+// Forward: decimation in frequency, radix-4 passes (two radix-2 stages fused,
+// the outputs placed so that the result is in plain bit-reversed order) and
+// one radix-2 pass when n is odd. Inverse: the mirror image, decimation in
+// time, bit-reversed order in, natural order out, not scaled; its conjugate
+// is a forward transform from bit-reversed order. Transforms that do not fit
+// the level-1 cache run one radix-4 pass over the whole block and recurse on
+// its four quarters (depth first, so the quarters soon fit the caches); every
+// size splits this way, without a limit on n.
+//
+// Twiddles never come from sin or cos in the kernels: spans up to N0 = 4096
+// read the per-stage table, longer spans multiply two entries of a per-size
+// coarse/fine table pair (both correctly rounded, so the product is within
+// about one ulp).
+//
+// Everything here has internal linkage: the file is compiled once for any
+// processor and once for 256-bit vectors, and the two must not share code.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "fourier/fft_impl.hpp"
+
+namespace zx::detail {
+namespace {
+
+// Blocks up to 2^kFftLeafLog2 (16 KiB) are transformed stage by stage.
+constexpr int kFftLeafLog2 = 10;
+
+inline cplx root_of(const BigRoots &r, size_t t)
+{
+  const cplx c = r.coarse[t >> r.b], f = r.fine[t & ((size_t(1) << r.b) - 1)];
+  return cplx{c.re * f.re - c.im * f.im, c.re * f.im + c.im * f.re};
+}
+
+// One complex value (real part first) per v2d, two per v4d; GCC and Clang
+// lower the operators to the vector instructions the file is compiled for.
+typedef double v2d __attribute__((vector_size(16)));
+typedef double v4d __attribute__((vector_size(32)));
+
+template <class V> inline constexpr size_t lanes = sizeof(V) / sizeof(cplx);
+
+template <class V> inline V load(const cplx *p)
+{
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V> inline void store(cplx *p, V v) { std::memcpy(p, &v, sizeof v); }
+
+// (re, im) -> (im, re) in every complex value.
+template <class V> inline V swap_parts(V v)
+{
+  if constexpr (lanes<V> == 1) return __builtin_shufflevector(v, v, 1, 0);
+  else return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+}
+
+template <class V> inline V splat2(double a, double b)
+{
+  if constexpr (lanes<V> == 1) return V{a, b};
+  else return V{a, b, a, b};
+}
+
+// Twiddles as the vectors (w.re, w.re) and (-w.im, w.im), one w per lane.
+template <class V> struct Twiddle {
+  V re, im;
+};
+
+// x * w, or x * conj(w) for the inverse direction (the same products and sums
+// as the scalar formulas).
+template <bool Inv, class V> inline V twiddle_mul(V x, Twiddle<V> w)
+{
+  if constexpr (Inv) return x * w.re - swap_parts(x) * w.im;
+  else return x * w.re + swap_parts(x) * w.im;
+}
+
+// -i x (forward) or +i x (inverse); the factors +-1 are exact.
+template <bool Inv, class V> inline V times_i(V x)
+{
+  if constexpr (Inv) return swap_parts(x) * splat2<V>(-1.0, 1.0);
+  else return swap_parts(x) * splat2<V>(1.0, -1.0);
+}
+
+// One forward decimation-in-frequency radix-4 pass over a block of span 4h
+// (h a multiple of the lanes); tw(i, w) gives the three twiddles of index i.
+// X[k] for k = 0, 2, 1, 3 mod 4 go to the quarters 0, 1, 2, 3: the order of
+// two radix-2 stages.
+template <class V, class Tw> inline void dif4(cplx *p, size_t h, Tw tw)
+{
+  cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
+  for (size_t i = 0; i < h; i += lanes<V>) {
+    const V a = load<V>(p0 + i), b = load<V>(p1 + i), c = load<V>(p2 + i), d = load<V>(p3 + i);
+    const V t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+    Twiddle<V> w[3];
+    tw(i, w);
+    store(p0 + i, t0 + t2);
+    store(p1 + i, twiddle_mul<false>(t0 - t2, w[1]));
+    store(p2 + i, twiddle_mul<false>(t1 + t3, w[0]));
+    store(p3 + i, twiddle_mul<false>(t1 - t3, w[2]));
+  }
+}
+
+// Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
+// The inverse direction undoes dif4 (times 4); the forward direction is its
+// conjugate, a forward transform from bit-reversed order to natural order.
+template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, Tw tw)
+{
+  cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
+  for (size_t i = 0; i < h; i += lanes<V>) {
+    Twiddle<V> w[3];
+    tw(i, w);
+    const V u0 = load<V>(p0 + i);
+    const V u2 = twiddle_mul<Inv>(load<V>(p1 + i), w[1]);
+    const V u1 = twiddle_mul<Inv>(load<V>(p2 + i), w[0]);
+    const V u3 = twiddle_mul<Inv>(load<V>(p3 + i), w[2]);
+    const V s0 = u0 + u2, s1 = u0 - u2, s2 = u1 + u3, s3 = times_i<Inv>(u1 - u3);
+    store(p0 + i, s0 + s2);
+    store(p1 + i, s1 + s3);
+    store(p2 + i, s0 - s2);
+    store(p3 + i, s1 - s3);
+  }
+}
+
+// x * h for one complex value each: the products and sums of cmul.
+inline v2d cmul_v(v2d x, v2d h)
+{
+  const v2d hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1) * v2d{-1.0, 1.0};
+  return x * hr + swap_parts(x) * hi;
+}
+
+// p[i] or, when mul is given, p[i] * mul[i].
+inline v2d load_times(const cplx *p, const cplx *mul, size_t i)
+{
+  return mul ? cmul_v(load<v2d>(p + i), load<v2d>(mul + i)) : load<v2d>(p + i);
+}
+
+// The span-4 stage pair with unit twiddles over all blocks of 4, the values
+// first multiplied by mul when it is given.
+template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n, const cplx *mul = nullptr)
+{
+  for (size_t i = 0; i < n; i += 4) {
+    const v2d a = load_times(p, mul, i), b = load_times(p, mul, i + 1);
+    const v2d c = load_times(p, mul, i + 2), d = load_times(p, mul, i + 3);
+    cplx *q = p + i;
+    if constexpr (Dit) {
+      const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
+      store(q, s0 + s2);
+      store(q + 1, s1 + s3);
+      store(q + 2, s0 - s2);
+      store(q + 3, s1 - s3);
+    } else {
+      const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+      store(q, t0 + t2);
+      store(q + 1, t0 - t2);
+      store(q + 2, t1 + t3);
+      store(q + 3, t1 - t3);
+    }
+  }
+}
+
+// Span-2 butterflies over all pairs (the same in every direction), the values
+// first multiplied by mul when it is given.
+inline void unit2(cplx *p, size_t n, const cplx *mul = nullptr)
+{
+  for (size_t i = 0; i < n; i += 2) {
+    const v2d a = load_times(p, mul, i), b = load_times(p, mul, i + 1);
+    store(p + i, a + b);
+    store(p + i + 1, a - b);
+  }
+}
+
+// The span-2 stage and the span-8 radix-4 stage pair of decimation in time
+// in one go, on the eight values x (storage order) of one block, stored to q:
+// the same operations as unit2 followed by pass4 of span 8. w: the twiddles
+// of index 1 of the span-8 stage (index 0 has unit twiddles).
+template <bool Inv> inline void dit8_block(cplx *q, const v2d *x, const Twiddle<v2d> *w)
+{
+  const v2d a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
+  const v2d a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
+  // Index 0: positions 0, 2, 4, 6 hold u0, u2, u1, u3.
+  const v2d s0 = a0 + a2, s1 = a0 - a2, s2 = a4 + a6, s3 = times_i<Inv>(a4 - a6);
+  store(q, s0 + s2);
+  store(q + 2, s1 + s3);
+  store(q + 4, s0 - s2);
+  store(q + 6, s1 - s3);
+  // Index 1: positions 1, 3, 5, 7.
+  const v2d u2 = twiddle_mul<Inv>(a3, w[1]), u1 = twiddle_mul<Inv>(a5, w[0]), u3 = twiddle_mul<Inv>(a7, w[2]);
+  const v2d r0 = a1 + u2, r1 = a1 - u2, r2 = u1 + u3, r3 = times_i<Inv>(u1 - u3);
+  store(q + 1, r0 + r2);
+  store(q + 3, r1 + r3);
+  store(q + 5, r0 - r2);
+  store(q + 7, r1 - r3);
+}
+
+// The index-1 twiddles of the span-8 stage (quarter span 2) from the table.
+inline void span8_twiddles(Twiddle<v2d> *w)
+{
+  const cplx *t = fft_stage_twiddles() + 6;
+  for (int k = 0; k < 3; k++) w[k] = Twiddle<v2d>{load<v2d>(t + 4 * k + 1), load<v2d>(t + 4 * k + 3)};
+}
+
+// dit8_block over all blocks of 8, the values first multiplied by mul when
+// it is given.
+template <bool Inv> inline void dit8(cplx *p, size_t n, const cplx *mul)
+{
+  Twiddle<v2d> w[3];
+  span8_twiddles(w);
+  for (size_t i = 0; i < n; i += 8) {
+    v2d x[8];
+    for (int k = 0; k < 8; k++) x[k] = load_times(p, mul, i + k);
+    dit8_block<Inv>(p + i, x, w);
+  }
+}
+
+// One radix-4 pass of span 2^s (s >= 3) over the block at p.
+template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
+{
+  const size_t h = size_t(1) << (s - 2);
+  auto run = [p, h](auto tw) {
+    if constexpr (Dit) dit4<Inv, V>(p, h, tw);
+    else dif4<V>(p, h, tw);
+  };
+  if (s <= kFftLog2N0) {
+    const cplx *t = fft_stage_twiddles() + 6 * (h - 1);
+    run([t, h](size_t i, Twiddle<V> *w) {
+      for (int k = 0; k < 3; k++) w[k] = Twiddle<V>{load<V>(t + 2 * k * h + i), load<V>(t + (2 * k + 1) * h + i)};
+    });
+  } else {
+    const BigRoots &r = fft_big_roots(s);
+    run([&r](size_t i, Twiddle<V> *w) {
+      for (size_t k = 0; k < 3; k++) {
+        cplx re[lanes<V>], im[lanes<V>];
+        for (size_t j = 0; j < lanes<V>; j++) {
+          const cplx x = root_of(r, (k + 1) * (i + j));
+          re[j] = cplx{x.re, x.re};
+          im[j] = cplx{-x.im, x.im};
+        }
+        w[k] = Twiddle<V>{load<V>(re), load<V>(im)};
+      }
+    });
+  }
+}
+
+// Stage by stage over a block that fits the cache: decimation in frequency
+// from span 2^n down, decimation in time from span 2 up.
+// Decimation in time only: with first_done the first stages have run
+// already (span 2 and 8 for odd n, span 4 for even n); mul, when given,
+// multiplies the values first (n >= 1).
+template <class V, bool Dit, bool Inv>
+inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
+{
+  const size_t len = size_t(1) << n;
+  if constexpr (Dit) {
+    int s;
+    if (n == 1) {
+      unit2(p, len, mul);
+      return;
+    }
+    if (n & 1) {
+      if (!first_done) dit8<Inv>(p, len, mul);
+      s = 5;
+    } else {
+      if (n >= 2 && !first_done) unit4<true, Inv>(p, len, mul);
+      s = 4;
+    }
+    for (; s <= n; s += 2)
+      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<V, true, Inv>(p + b, s);
+  } else {
+    int s = n;
+    for (; s >= 3; s -= 2)
+      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<V, false, false>(p + b, s);
+    if (s == 2) unit4<false, false>(p, len);
+    else if (s == 1) unit2(p, len);
+  }
+}
+
+// Forward transform of 2^n values, natural order in, bit-reversed order out.
+template <class V> void forward_kernel(cplx *p, int n)
+{
+  if (n <= kFftLeafLog2) {
+    fft_leaf<V, false, false>(p, n, false);
+    return;
+  }
+  pass4<V, false, false>(p, n);
+  const size_t q = size_t(1) << (n - 2);
+  for (int k = 0; k < 4; k++) forward_kernel<V>(p + k * q, n - 2);
+}
+
+// Transform of 2^n values in bit-reversed order to natural order: the inverse
+// (not scaled) or, with Inv false, the forward transform. first_done: the
+// first stages have run already (as fft_leaf); mul: the values are first
+// multiplied by mul (same order).
+template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_done, const cplx *mul)
+{
+  if (n <= kFftLeafLog2) {
+    fft_leaf<V, true, Inv>(p, n, first_done, mul);
+    return;
+  }
+  const size_t q = size_t(1) << (n - 2);
+  for (int k = 0; k < 4; k++) from_bitrev_kernel<V, Inv>(p + k * q, n - 2, first_done, mul ? mul + k * q : mul);
+  pass4<V, true, Inv>(p, n);
+}
+
+template <class V, bool Inv> void from_bitrev_entry(cplx *p, int n, bool first_done)
+{
+  from_bitrev_kernel<V, Inv>(p, n, first_done, nullptr);
+}
+
+template <class V> void inverse_times_entry(cplx *p, const cplx *h, int n)
+{
+  if (n == 0) store(p, cmul_v(load<v2d>(p), load<v2d>(h)));  // no butterfly stage to carry it
+  else from_bitrev_kernel<V, true>(p, n, false, h);
+}
+
+template <class V> FftKernels kernel_set()
+{
+  return FftKernels{&forward_kernel<V>, &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
+                    &inverse_times_entry<V>};
+}
+
+}  // namespace
+}  // namespace zx::detail

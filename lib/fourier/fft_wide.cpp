@@ -1,0 +1,17 @@
+// The FFT kernels with two complex values per vector, compiled for AVX where
+// the compiler takes a per-file target (GCC on x86-64); elsewhere the same
+// code for the default target. fft.cpp calls them only after checking the
+// processor.
+#include "fourier/fft_impl.hpp"
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#pragma GCC target("avx")
+#endif
+
+#include "fourier/fft_kernel_impl.hpp"
+
+namespace zx::detail {
+
+FftKernels fft_wide_kernels() { return kernel_set<v4d>(); }
+
+}  // namespace zx::detail
