@@ -215,6 +215,30 @@ template <bool Inv> inline void dit8(cplx *p, size_t n, const cplx *mul)
   }
 }
 
+// The span-8 radix-4 stage pair and the span-2 stage of decimation in
+// frequency in one go over all blocks of 8: the same operations as pass4 of
+// span 8 followed by unit2 (index 0 has unit twiddles).
+inline void dif8(cplx *p, size_t n)
+{
+  Twiddle<v2d> w[3];
+  span8_twiddles(w);
+  for (cplx *e = p + n; p < e; p += 8) {
+    v2d y[8];
+    for (int i = 0; i < 2; i++) {
+      const v2d a = load<v2d>(p + i), b = load<v2d>(p + i + 2), c = load<v2d>(p + i + 4), d = load<v2d>(p + i + 6);
+      const v2d t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+      y[i] = t0 + t2;
+      y[i + 2] = i ? twiddle_mul<false>(t0 - t2, w[1]) : t0 - t2;
+      y[i + 4] = i ? twiddle_mul<false>(t1 + t3, w[0]) : t1 + t3;
+      y[i + 6] = i ? twiddle_mul<false>(t1 - t3, w[2]) : t1 - t3;
+    }
+    for (int k = 0; k < 8; k += 2) {
+      store(p + k, y[k] + y[k + 1]);
+      store(p + k + 1, y[k] - y[k + 1]);
+    }
+  }
+}
+
 // One radix-4 pass of span 2^s (s >= 3) over the block at p.
 template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
 {
@@ -270,9 +294,10 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
       for (size_t b = 0; b < len; b += size_t(1) << s) pass4<V, true, Inv>(p + b, s);
   } else {
     int s = n;
-    for (; s >= 3; s -= 2)
+    for (; s >= 4; s -= 2)
       for (size_t b = 0; b < len; b += size_t(1) << s) pass4<V, false, false>(p + b, s);
-    if (s == 2) unit4<false, false>(p, len);
+    if (s == 3) dif8(p, len);
+    else if (s == 2) unit4<false, false>(p, len);
     else if (s == 1) unit2(p, len);
   }
 }

@@ -69,6 +69,7 @@ BENCHMARK(BM_fftw_any)->Arg(17)->Arg(255)->Arg(1021)->Arg(1023)->Arg(2047)->Arg(
 // Console output as usual, then the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run> &runs) override
   {
     ConsoleReporter::ReportRuns(runs);
