@@ -11,7 +11,8 @@
 // only the columns 0..W-1 of the Q = 2W-1 spectral columns are needed (the rest
 // are conjugates), and the real result lets two rows share one inverse
 // transform. Every cell is the same sum up to rounding; the work is about 2H+3W
-// transforms instead of 4(P+Q)/2 + (P+Q).
+// 1-D transforms, where transforming both padded images and the product in
+// full takes 3(P+Q), about 6(H+W).
 #include "myfuns.h"
 
 #include <cstring>
