@@ -71,6 +71,7 @@ extern "C" {
 mat local_sum(mat Y)
 {
   const int H = height_of(Y), W = width_of(Y), P = 2 * H - 1, Q = 2 * W - 1;
+  if (mat_is_void(Y)) return mat_new(0, 0);  // no pixel, no shift
   WindowSums sums(Y, false);
   mat r = new_mat<double>(P, Q);
   vec band = vec_new(W);
@@ -82,6 +83,7 @@ mat local_sum(mat Y)
 mat norm_xcorr(mat A, mat X, mat Y)
 {
   const int H = height_of(Y), W = width_of(Y), P = 2 * H - 1, Q = 2 * W - 1;
+  if (mat_is_void(Y)) return mat_new(0, 0);  // no pixel, no shift
   const double N = static_cast<double>(H) * W, n1 = N - 1;
   if (!same_extent("norm_xcorr", Y, X)) return mat_new_zeros(P, Q);
   if (height_of(A) < P || width_of(A) < Q) {
@@ -136,14 +138,19 @@ mat get_matrix_xc_norm(int a, int b, mat X, mat Y, int w, int h)
     h = height_of(X);
     w = width_of(X);
   }
-  mat raw = fourier_xcorr_with_norm(X, Y);
-  mat M = re_display_mat(raw);
-  mat_delete(raw);
-  // M without its first row and first column.
-  mat V = gather(M, 2 * h - 1, 2 * w - 1, [](int i) { return i + 1; }, [](int j) { return j + 1; });
-  mat_delete(M);
-  mat R = norm_xcorr(V, X, Y);
-  mat_delete(V);
+  mat R;
+  if (mat_is_void(X)) {
+    R = mat_new(0, 0);
+  } else {
+    mat raw = fourier_xcorr_with_norm(X, Y);
+    mat M = re_display_mat(raw);
+    mat_delete(raw);
+    // M without its first row and first column.
+    mat V = gather(M, 2 * h - 1, 2 * w - 1, [](int i) { return i + 1; }, [](int j) { return j + 1; });
+    mat_delete(M);
+    R = norm_xcorr(V, X, Y);
+    mat_delete(V);
+  }
   std::printf("Sb (by Orwick) (%d %d) : %lf\n", a, b, mat_max(R));
   return R;
 }

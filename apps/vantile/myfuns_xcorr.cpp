@@ -11,7 +11,8 @@
 // only the columns 0..W-1 of the Q = 2W-1 spectral columns are needed (the rest
 // are conjugates), and the real result lets two rows share one inverse
 // transform. Every cell is the same sum up to rounding; the work is about 2H+3W
-// transforms instead of 4(P+Q)/2 + (P+Q).
+// 1-D transforms, where transforming both padded images and the product in
+// full takes 3(P+Q), about 6(H+W).
 #include "myfuns.h"
 
 #include <cstring>
@@ -132,6 +133,7 @@ mat cmat_get_im(cmat c)
 mat fourier_xcorr_with_norm2(mat X, mat Y)
 {
   const int H = height_of(X), W = width_of(X), P = 2 * H - 1, Q = 2 * W - 1;
+  if (mat_is_void(X)) return mat_new(0, 0);  // no pixel, no shift
   if (!same_extent("fourier_xcorr_with_norm2", X, Y)) return mat_new_zeros(P, Q);
   // Row spectra of X and Y, columns 0..W-1, from one transform of X + iY per
   // row: with F = dft(x + iy), dft(x)[l] = (F[l] + conj F[-l]) / 2 and
@@ -194,6 +196,7 @@ mat fourier_xcorr_with_norm2(mat X, mat Y)
 mat fourier_xcorr_with_norm(mat X, mat Y)
 {
   const int H = height_of(X), W = width_of(X);
+  if (mat_is_void(X)) return mat_new(0, 0);  // no pixel, no shift
   if (!same_extent("fourier_xcorr_with_norm", X, Y)) return mat_new_zeros(2 * H, 2 * W);
   cmat F = transform_2d(X, H, W, 2 * H, 2 * W, zx_fft);
   cmat G = transform_2d(Y, H, W, 2 * H, 2 * W, zx_fft);
@@ -210,6 +213,7 @@ mat fourier_xcorr_with_norm(mat X, mat Y)
 mat fourier_xcorr_with_norm_fftw(mat X, mat Y)
 {
   const int H = height_of(X), W = width_of(X), P = 2 * H - 1, Q = 2 * W - 1;
+  if (mat_is_void(X)) return mat_new(0, 0);  // no pixel, no shift
   if (!same_extent("fourier_xcorr_with_norm_fftw", X, Y)) return mat_new_zeros(P, Q);
   const size_t n = static_cast<size_t>(P) * static_cast<size_t>(Q);
   fftw_complex *in = static_cast<fftw_complex *>(fftw_malloc(sizeof(fftw_complex) * n));

@@ -17,9 +17,8 @@ namespace {
 
 const char kUsage[] = "\n./Vantile <X> <Y> <CorrMap2D> <size_H> <size_W>\n";
 
-// The largest side and pixel count accepted: every map size derived from them
-// (3 * side - 1 and the pixel count) stays well inside an int.
-constexpr long kMaxSide = 1L << 28;
+// The largest pixel count accepted: every size derived from it (3 * side - 1,
+// the map's (2H-1) * (2W-1) cells) stays inside an int.
 constexpr long kMaxPixels = 1L << 28;
 
 // Copies an argument into its fixed buffer, or ends the run when it does not fit.
@@ -66,7 +65,7 @@ int main(int argc, char **argv)
     std::printf("Sizes must be at least 1 (size_H = %d, size_W = %d)\n", H, W);
     return 1;
   }
-  if (H > kMaxSide || W > kMaxSide || static_cast<long>(H) * W > kMaxPixels) {
+  if (static_cast<long>(H) * W > kMaxPixels) {
     std::printf("Images of %d x %d pixels are too large (at most %ld pixels)\n", H, W, kMaxPixels);
     return 1;
   }

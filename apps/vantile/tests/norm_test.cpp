@@ -106,3 +106,21 @@ TEST(NormXcorr, MismatchedShapesWarn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NormXcorr, EmptyImagesGiveEmptyMaps)
+{
+  owned_mat e{mat_new(0, 0)}, row{mat_new(3, 0)};
+  for (mat m : {e.get(), row.get()}) {
+    for (mat r : {local_sum(m), norm_xcorr(m, m, m), fourier_xcorr_with_norm2(m, m),
+                  fourier_xcorr_with_norm(m, m), fourier_xcorr_with_norm_fftw(m, m)}) {
+      EXPECT_EQ(mat_height(r), 0);
+      mat_delete(r);
+    }
+    std::string out = capture_stdout([&] { mat_delete(get_matrix_xc_norm(1, 2, m, m, mat_width(m), mat_height(m))); });
+    EXPECT_EQ(out, "Sb (by Orwick) (1 2) : -inf\n");
+  }
+}
+
+}  // namespace
