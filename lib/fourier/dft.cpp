@@ -90,8 +90,7 @@ cvec bluestein(cvec x, bool inv)
   } else {
     build_plan(local, len, inv, m);
   }
-  cvec y = zero_extended(x, 1 << m);
-  for (int n = 1; n < len; n++) y[n] = cmul(y[n], plan->pre[n]);
+  cvec y = zero_extended(x, m, plan->pre);
   y = chirp_finish(y, plan->H, m, plan->post, s, len);
   if (plan == &local) release_plan(local);
   return y;
@@ -175,7 +174,7 @@ cvec zx_fzt(cvec x, cplx z)
   fft_init();
   const int m = doubled_pow2_log2(len), M = 1 << m;
   const double s = 1.0 / double(M), r = cnorm(z), phi = cang(z);
-  cvec y = zero_extended(x, M);
+  cvec y = zero_extended(x, m, nullptr);
   cvec h = new_vec<cplx>(M, M);
   for (int i = 0; i < M; i++) h[i] = cplx_0;
   h[0] = cplx_1;

@@ -34,26 +34,38 @@ template <bool Inv> cplx *direct_dft(const cplx *x)
   return X;
 }
 
+// Below this FFT size the upper half of the work vector is zeroed and
+// transformed as it is; from it on the forward kernel takes it as zeros.
+inline constexpr int kHalfZeroLog2 = 3;
+
 // The shared end of Bluestein and the chirp-z transform: y (M = 2^m values,
-// premultiplied) circularly convolved with the filter spectrum H (already
-// transformed, scrambled order), then y[0] scaled by s and y[n] by post[n]
-// for 1 <= n < len. Returns y cut to len values.
+// premultiplied, from zero_extended) circularly convolved with the filter
+// spectrum H (already transformed, scrambled order), then y[0] scaled by s
+// and y[n] by post[n] for 1 <= n < len. Returns y cut to len values.
 inline cplx *chirp_finish(cplx *y, const cplx *H, int m, const cplx *post, double s, int len)
 {
-  fft_forward(y, m);
+  if (m >= kHalfZeroLog2) fft_kernels().forward_half_zero(y, m);
+  else fft_forward(y, m);
   fft_kernels().inverse_times(y, H, m);  // the product y * H runs inside the first stage
   y[0] = cscale(y[0], s);
   for (int n = 1; n < len; n++) y[n] = cmul(y[n], post[n]);
   return _cvec_set_length(y, len);
 }
 
-// Work vector of M values: x followed by zeros.
-inline cplx *zero_extended(const cplx *x, int M)
+// Work vector of M = 2^m >= 2 length(x) values: x (times pre[n] for n >= 1
+// when pre is given) followed by zeros. From 2^kHalfZeroLog2 values on, the
+// upper half is left for chirp_finish, which writes it before reading it.
+inline cplx *zero_extended(const cplx *x, int m, const cplx *pre)
 {
-  const int len = length_of(x);
+  const int len = length_of(x), M = 1 << m;
+  const int zeros_end = m >= kHalfZeroLog2 ? M / 2 : M;
   cplx *y = new_vec<cplx>(M, M);
-  for (int i = 0; i < len; i++) y[i] = x[i];
-  for (int i = len; i < M; i++) y[i] = cplx_0;
+  y[0] = x[0];
+  if (pre)
+    for (int i = 1; i < len; i++) y[i] = cmul(x[i], pre[i]);
+  else
+    for (int i = 1; i < len; i++) y[i] = x[i];
+  for (int i = len; i < zeros_end; i++) y[i] = cplx_0;
   return y;
 }
 

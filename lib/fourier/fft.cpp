@@ -242,7 +242,11 @@ void __fft_dif(cvec p, int n) { fft_init(), fft_forward(p, n); }
 void __ifft_dit(cvec p, int n) { fft_init(), fft_inverse(p, n); }
 void _fft_demangle(cvec p, int n) { bitrev_permute(p, n); }
 void _ifft_mangle(cvec p, int n) { bitrev_permute(p, n); }
-void cplx_array_bitrev_permute(cplx *p, int count) { bitrev_permute(p, intlog2(count)); }
+// Reversal of one or two positions changes nothing.
+void cplx_array_bitrev_permute(cplx *p, int count)
+{
+  if (count > 2) bitrev_permute(p, intlog2(count));
+}
 
 void __cplx_swap(cplx *a, cplx *b)
 {

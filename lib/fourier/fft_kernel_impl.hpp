@@ -87,13 +87,18 @@ template <bool Inv, class V> inline V times_i(V x)
 // One forward decimation-in-frequency radix-4 pass over a block of span 4h
 // (h a multiple of the lanes); tw(i, w) gives the three twiddles of index i.
 // X[k] for k = 0, 2, 1, 3 mod 4 go to the quarters 0, 1, 2, 3: the order of
-// two radix-2 stages.
-template <class V, class Tw> inline void dif4(cplx *p, size_t h, Tw tw)
+// two radix-2 stages. HalfZero: the quarters 2 and 3 are taken as zeros and
+// not read (adding a zero changes no value but the sign of a zero).
+template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, size_t h, Tw tw)
 {
   cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
   for (size_t i = 0; i < h; i += lanes<V>) {
-    const V a = load<V>(p0 + i), b = load<V>(p1 + i), c = load<V>(p2 + i), d = load<V>(p3 + i);
-    const V t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+    const V a = load<V>(p0 + i), b = load<V>(p1 + i);
+    V t0 = a, t1 = a, t2 = b, t3 = times_i<false>(b);
+    if constexpr (!HalfZero) {
+      const V c = load<V>(p2 + i), d = load<V>(p3 + i);
+      t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+    }
     Twiddle<V> w[3];
     tw(i, w);
     store(p0 + i, t0 + t2);
@@ -240,12 +245,12 @@ inline void dif8(cplx *p, size_t n)
 }
 
 // One radix-4 pass of span 2^s (s >= 3) over the block at p.
-template <class V, bool Dit, bool Inv> inline void pass4(cplx *p, int s)
+template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(cplx *p, int s)
 {
   const size_t h = size_t(1) << (s - 2);
   auto run = [p, h](auto tw) {
     if constexpr (Dit) dit4<Inv, V>(p, h, tw);
-    else dif4<V>(p, h, tw);
+    else dif4<V, HalfZero>(p, h, tw);
   };
   if (s <= kFftLog2N0) {
     const cplx *t = fft_stage_twiddles() + 6 * (h - 1);
@@ -314,6 +319,15 @@ template <class V> void forward_kernel(cplx *p, int n)
   for (int k = 0; k < 4; k++) forward_kernel<V>(p + k * q, n - 2);
 }
 
+// forward_kernel for 2^n values (n >= 3) whose upper half is zero and not
+// read.
+template <class V> void forward_half_zero_kernel(cplx *p, int n)
+{
+  pass4<V, false, false, true>(p, n);
+  const size_t q = size_t(1) << (n - 2);
+  for (int k = 0; k < 4; k++) forward_kernel<V>(p + k * q, n - 2);
+}
+
 // Transform of 2^n values in bit-reversed order to natural order: the inverse
 // (not scaled) or, with Inv false, the forward transform. first_done: the
 // first stages have run already (as fft_leaf); mul: the values are first
@@ -343,7 +357,7 @@ template <class V> void inverse_times_entry(cplx *p, const cplx *h, int n)
 template <class V> FftKernels kernel_set()
 {
   return FftKernels{&forward_kernel<V>, &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
-                    &inverse_times_entry<V>};
+                    &inverse_times_entry<V>, &forward_half_zero_kernel<V>};
 }
 
 }  // namespace

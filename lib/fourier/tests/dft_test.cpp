@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "fourier/fft_impl.hpp"
 #include "oracle.hpp"
 
 using namespace fourier_test;
@@ -220,4 +221,12 @@ TEST(ZxFzt, UnitRootIsTheDftAndOtherPointsMatchThePolynomial)
   for (int k = 1; k < len; k++) EXPECT_TRUE(ceq(Z.get()[k], x.get()[0]));
   owned_cvec e{cvec_new(0)}, E{zx_fzt(e.get(), z)};
   EXPECT_EQ(cvec_length(E.get()), 0);
+}
+
+// Bluestein's FFT size M is twice the smallest power of two >= L.
+TEST(ZxFdft, FftSizeIsTwiceTheNextPowerOfTwo)
+{
+  const int cases[][2] = {{1, 2}, {2, 4}, {3, 8}, {16, 32}, {17, 64}, {18, 64}, {255, 512}, {256, 512},
+                          {1023, 2048}, {4095, 8192}, {4097, 16384}};
+  for (auto &c : cases) EXPECT_EQ(1 << zx::detail::doubled_pow2_log2(c[0]), c[1]) << c[0];
 }
