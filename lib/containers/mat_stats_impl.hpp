@@ -67,25 +67,42 @@ template <class Acc, class T> Acc mat_diag_total(T *const *m)
   return s;
 }
 
-// Largest (Max) or smallest element of rows r1..r2-1 and columns c1..c2-1,
-// searched column by column. Only a strictly better element replaces the
-// current one, so ties keep the lowest column and then the lowest row, NaN is
-// never chosen, and when nothing beats the start value the outputs are left as
-// the caller set them. Null outputs are not written.
+// Largest (Max) or smallest element of rows r1..r2-1 and columns c1..c2-1, as
+// searched column by column taking only a strictly better element: ties keep
+// the lowest column and then the lowest row, NaN is never chosen, and when
+// nothing beats the start value the outputs are left as the caller set them.
+// Null outputs are not written.
+//
+// A column walk misses the cache on every element of a large matrix, so the
+// rows are walked instead. Each row gives its extreme value by a branch-free
+// pass (the select keeps the current value on NaN and on equality, as the
+// strict comparison does); only when that value beats or equals the best so
+// far is its first position looked up, and an equal value replaces the best
+// only from a lower column. That lands on the element the column walk finds,
+// value bits included (-0.0 against 0.0).
 template <bool Max, class T> T mat_extreme(T *const *m, int r1, int r2, int c1, int c2, int *row, int *col)
 {
-  T best = extreme_start<T, Max>();
-  int bi = -1, bj = -1;
-  for (int j = c1; j < c2; j++)
-    for (int i = r1; i < r2; i++) {
-      const T e = m[i][j];
-      if (Max ? e > best : e < best) {
-        best = e;
-        bi = i;
-        bj = j;
-      }
+  const T start = extreme_start<T, Max>();
+  T best = start;
+  bool found = false;
+  int bi = 0, bj = 0;
+  for (int i = r1; i < r2; i++) {
+    const T *r = m[i], *p = r + c1, *e = r + c2;
+    T rb = start;
+    for (; p < e; ++p) rb = (Max ? *p > rb : *p < rb) ? *p : rb;
+    if (!(Max ? rb > start : rb < start)) continue;  // nothing in this row beats the start
+    const bool better = Max ? rb > best : rb < best;
+    if (!better && !(found && rb == best)) continue;
+    int j = c1;
+    while (!(r[j] == rb)) j++;  // the first element equal to the row's extreme
+    if (better || j < bj) {
+      best = r[j];
+      found = true;
+      bi = i;
+      bj = j;
     }
-  if (bi >= 0) {
+  }
+  if (found) {
     if (row) *row = bi;
     if (col) *col = bj;
   }

@@ -1,6 +1,7 @@
 // Matrix products: mat_new_mul (the i-k-j kernel that walks b's rows) beside
 // the textbook i-j-k triple loop over the same row lists as the in-process
-// peer. Both give bit-identical results; only the memory walk differs.
+// peer. Both give bit-identical results; only the memory walk differs. The
+// same holds for the extrema search, timed beside the column by column walk.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -70,6 +71,40 @@ BENCHMARK(BM_mat_mul)->Arg(256);
 BENCHMARK(BM_mat_mul_transpose_left)->Arg(256);
 BENCHMARK(BM_mat_mul_transpose_right)->Arg(256);
 BENCHMARK(BM_mat_mul_transpose_leftright)->Arg(256);
+
+// The extrema search of a whole matrix, as a correlation map is scanned for
+// its largest coefficient, beside the literal column by column walk over the
+// same row list as the in-process peer (both find the same element).
+double column_walk_max(mat m)
+{
+  const int h = mat_height(m), w = mat_width(m);
+  double best = -INFINITY;
+  for (int j = 0; j < w; j++)
+    for (int i = 0; i < h; i++)
+      if (m[i][j] > best) best = m[i][j];
+  return best;
+}
+
+template <double (*Max)(mat)> void run_max(benchmark::State &state)
+{
+  const int n = static_cast<int>(state.range(0));
+  owned_mat a = filled(n, 0.3);
+  for (auto _ : state) benchmark::DoNotOptimize(Max(a.get()));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n) * n);
+}
+void BM_mat_max(benchmark::State &state) { run_max<mat_max>(state); }
+void BM_column_walk_max(benchmark::State &state) { run_max<column_walk_max>(state); }
+void BM_mat_max_index(benchmark::State &state)
+{
+  const int n = static_cast<int>(state.range(0));
+  owned_mat a = filled(n, 0.3);
+  int r = 0, c = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(mat_max_index(a.get(), &r, &c));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n) * n);
+}
+BENCHMARK(BM_mat_max)->Arg(255)->Arg(1023)->Arg(2047);
+BENCHMARK(BM_column_walk_max)->Arg(255)->Arg(1023)->Arg(2047);
+BENCHMARK(BM_mat_max_index)->Arg(1023);
 
 }  // namespace
 

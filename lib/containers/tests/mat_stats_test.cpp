@@ -135,6 +135,55 @@ TEST(MatExtremaNaN, NaNIsNeverChosen)
   EXPECT_EQ(mat_min(all.get()), INFINITY);
 }
 
+TEST(MatExtremaSignedZero, EqualZerosKeepTheFirstInColumnOrder)
+{
+  // -0.0 at (1, 0) is found before 0.0 at (0, 1), which does not beat it.
+  owned<double> m = make<double>({{-1, 0.0}, {-0.0, -1}});
+  int r = -1, c = -1;
+  const double x = mat_max_index(m.get(), &r, &c);
+  EXPECT_TRUE(std::signbit(x));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(c, 0);
+  owned<double> n = make<double>({{1, -0.0}, {0.0, 1}});
+  EXPECT_FALSE(std::signbit(mat_min_index(n.get(), &r, &c)));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(c, 0);
+}
+
+// The documented search, literally: columns outside, rows inside, strictly better only.
+template <bool Max> double column_search(const Rows<double> &m, int r1, int r2, int c1, int c2, int &row, int &col)
+{
+  double best = Max ? -INFINITY : INFINITY;
+  for (int j = c1; j < c2; j++)
+    for (int i = r1; i < r2; i++)
+      if (Max ? m[i][j] > best : m[i][j] < best) best = m[i][j], row = i, col = j;
+  return best;
+}
+
+TEST(MatExtremaTies, RectanglesAgreeWithTheColumnByColumnSearch)
+{
+  // Few distinct values, so that ties, signed zeros, NaN and infinities abound.
+  const double pool[] = {-1, -0.0, 0.0, 1, NAN, INFINITY, -INFINITY, 1, -1, 0.0};
+  unsigned state = 12345;
+  auto next = [&](unsigned n) { return (state = state * 1103515245u + 12345u) / 65536u % n; };
+  for (int trial = 0; trial < 300; trial++) {
+    const int h = 1 + next(6), w = 1 + next(6);
+    Rows<double> rows(h, std::vector<double>(w));
+    for (auto &r : rows)
+      for (double &e : r) e = pool[next(10)];
+    owned<double> m = make<double>(rows);
+    const int r1 = next(h), r2 = r1 + next(h - r1 + 1), c1 = next(w), c2 = c1 + next(w - c1 + 1);
+    int wr = -7, wc = -7, gr = -7, gc = -7;
+    double want = column_search<true>(rows, r1, r2, c1, c2, wr, wc);
+    double got = mat_max_index_submatrix(m.get(), r1, r2, c1, c2, &gr, &gc);
+    EXPECT_TRUE(same_bits(got, want) && gr == wr && gc == wc) << "max, trial " << trial;
+    wr = wc = gr = gc = -7;
+    want = column_search<false>(rows, r1, r2, c1, c2, wr, wc);
+    got = mat_min_index_submatrix(m.get(), r1, r2, c1, c2, &gr, &gc);
+    EXPECT_TRUE(same_bits(got, want) && gr == wr && gc == wc) << "min, trial " << trial;
+  }
+}
+
 TEST(MatExtremaEmpty, ZeroByZeroGivesTheStartValues)
 {
   owned<double> m = adopt(mat_new_void());
