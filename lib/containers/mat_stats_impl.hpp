@@ -1,6 +1,7 @@
 // Matrix reductions written once over the element type: sums in row-major
-// order (rows increasing, columns increasing within a row), extrema searched
-// column by column, and the column accumulations of the norms.
+// order (rows increasing, columns increasing within a row), extrema that pick
+// the element a column by column search picks, and the column accumulations of
+// the norms.
 #pragma once
 
 #include <cmath>
