@@ -93,12 +93,15 @@ template <class T> void add_scaled_row(T *__restrict r, T s, const T *__restrict
 // element starts at zero and takes its terms in increasing k; with k in the
 // middle loop and j innermost, b's rows and c's rows are walked contiguously,
 // and every element still sees exactly the sequence 0 + t0 + t1 + ... of the
-// textbook i-j-k loop, so results are identical to it.
+// textbook i-j-k loop, so results are identical to it. With no columns in
+// the result nothing is computed and b is not read: an empty b may have fewer
+// rows than kn.
 template <bool TransA, class T> void mul_into(Mat<T> c, T *const *a, T *const *b)
 {
   const int n = TransA ? width_of(a) : height_of(a);
   const int kn = TransA ? height_of(a) : width_of(a);
   const int m = width_of(b);
+  if (m == 0) return;
   for (int i = 0; i < n; i++) {
     T *ci = c[i];
     for (int j = 0; j < m; j++) ci[j] = zero<T>();
@@ -152,12 +155,14 @@ template <class R, class M, class V> R *mat_vec_mul(M *const *m, const V *v)
 
 // r[j] = sum over i of m(i, j) * v[i], from zero in increasing i; row by row so
 // that m is walked contiguously (each term v[i] * m(i, j) is the same product).
+// A matrix without columns needs no term, so v is then not read.
 template <class T> T *vec_mat_mul(const T *v, T *const *m)
 {
   const int h = height_of(m), w = width_of(m);
   T *r = new_vec<T>(w, w);
   for (int j = 0; j < w; j++) r[j] = zero<T>();
-  for (int i = 0; i < h; i++) add_scaled_row(r, v[i], m[i], w);
+  if (w > 0)
+    for (int i = 0; i < h; i++) add_scaled_row(r, v[i], m[i], w);
   return r;
 }
 

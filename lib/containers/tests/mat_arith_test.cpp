@@ -408,6 +408,24 @@ TEST(MatCplxProduct, MultipliesWithCmulAndSumsWithCadd)
   EXPECT_TRUE(mat_is<cplx>(c.get(), {{zx_cplx(2, 6)}}));
 }
 
+TEST(MatProductEmpty, NoResultColumnsReadsNoTermOfTheOperands)
+{
+  // c has no columns, so no term of b is needed: b's missing rows must not be read.
+  owned<double> a = make<double>(Rows<double>(2, std::vector<double>(40, 1.0)));
+  owned<double> b = adopt(mat_new_void()), c = adopt(mat_new(2, 0));
+  mat_mul(c.get(), a.get(), b.get());
+  owned<double> p = adopt(mat_new_mul(a.get(), b.get()));
+  EXPECT_EQ(height(p.get()), 2);
+  EXPECT_EQ(width(p.get()), 0);
+  owned<double> bt = adopt(mat_new(0, 40));
+  mat_mul_transpose_right(c.get(), a.get(), bt.get());
+  EXPECT_EQ(width(c.get()), 0);
+  // Likewise a row vector times a matrix without columns reads no element of v.
+  owned<double> tall = adopt(mat_new(40, 0));
+  owned_vec v{vec_new(0)};
+  EXPECT_TRUE(vec_is<double>(owned_vec{vec_mat_mul(v.get(), tall.get())}.get(), {}));
+}
+
 // ---- matrix-vector products ------------------------------------------------
 
 TEST(MatVecProduct, EveryMixOfTypes)
