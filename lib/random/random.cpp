@@ -26,14 +26,15 @@ constexpr int M = 397;
 constexpr uint32_t kMatrixA = 0x9908b0dfu;
 
 // Generator state, one per process. Seeded on first use with 5489 unless a
-// seeding function runs first.
+// seeding function runs first. Constant-initialised, so no start-up code can
+// reset it after a static initialiser elsewhere has already seeded or drawn.
 struct Mt19937 {
-  uint32_t state[N];
+  uint32_t state[N] = {};
   int left = 1;         // words still available before the next refill, plus one
   int initf = 0;        // 1 once the state has been seeded
   uint32_t *next = nullptr;
 };
-Mt19937 g;
+constinit Mt19937 g;
 
 void init_genrand(uint32_t s)
 {
