@@ -7,12 +7,14 @@
 // a few cache lines per row at a time.
 //
 // The correlation map of two real images uses the symmetries of real data:
-// one complex row transform of X + iY gives the row spectra of both images,
-// only the columns 0..W-1 of the Q = 2W-1 spectral columns are needed (the rest
-// are conjugates), and the real result lets two rows share one inverse
-// transform. Every cell is the same sum up to rounding; the work is about 2H+3W
-// 1-D transforms, where transforming both padded images and the product in
-// full takes 3(P+Q), about 6(H+W).
+// one complex transform of two rows of an image, r + i r', gives the spectra
+// of both rows, only the columns 0..W-1 of the Q = 2W-1 spectral columns are
+// needed (the rest are conjugates), and the real result lets two rows share
+// one inverse transform. Rows are paired within one image only: the rounding
+// error of a packed transform scales with the larger of its two parts, and X
+// and Y may differ in scale by any factor. Every cell is the same sum up to
+// rounding; the work is about 2H+3W 1-D transforms, where transforming both
+// padded images and the product in full takes 3(P+Q), about 6(H+W).
 #include "myfuns.h"
 
 #include <cstring>
@@ -81,6 +83,38 @@ cmat transform_2d(T *const *m, int h, int w, int P, int Q, Transform f)
   return c;
 }
 
+// Row spectra, columns 0..W-1, of the h x w image m zero-padded to P x Q
+// (Q = z's length): a P x W matrix whose rows h..P-1 are zero. Rows i and i+1
+// share one transform: with F = dft(r + i r'), dft(r)[l] = (F[l] + conj F[-l]) / 2
+// and dft(r')[l] = (F[l] - conj F[-l]) / 2i. A last row without a partner is
+// transformed alone.
+cmat row_spectra(mat m, int h, int w, int P, cvec z)
+{
+  const int Q = length_of(z);
+  cmat f = new_mat<cplx>(P, w);
+  for (int i = 0; i < h; i += 2) {
+    const double *x = m[i], *y = i + 1 < h ? m[i + 1] : nullptr;
+    for (int b = 0; b < w; b++) z[b] = zx_cplx(x[b], y ? y[b] : 0.0);
+    for (int b = w; b < Q; b++) z[b] = cplx_0;
+    cvec F = zx_dft(z);
+    cplx *rx = f[i];
+    if (!y) {
+      std::memcpy(static_cast<void *>(rx), F, sizeof(cplx) * static_cast<size_t>(w));
+    } else {
+      cplx *ry = f[i + 1];
+      for (int l = 0; l < w; l++) {
+        const cplx a = F[l], c = F[l == 0 ? 0 : Q - l];
+        rx[l] = zx_cplx(0.5 * (a.re + c.re), 0.5 * (a.im - c.im));
+        ry[l] = zx_cplx(0.5 * (a.im + c.im), 0.5 * (c.re - a.re));
+      }
+    }
+    cvec_delete(F);
+  }
+  for (int i = h; i < P; i++)
+    for (int l = 0; l < w; l++) f[i][l] = cplx_0;
+  return f;
+}
+
 mat real_parts(cmat c)
 {
   return map_mat<double>(c, [](cplx x) { return x.re; });
@@ -135,26 +169,8 @@ mat fourier_xcorr_with_norm2(mat X, mat Y)
   const int H = height_of(X), W = width_of(X), P = 2 * H - 1, Q = 2 * W - 1;
   if (mat_is_void(X)) return mat_new(0, 0);  // no pixel, no shift
   if (!same_extent("fourier_xcorr_with_norm2", X, Y)) return mat_new_zeros(P, Q);
-  // Row spectra of X and Y, columns 0..W-1, from one transform of X + iY per
-  // row: with F = dft(x + iy), dft(x)[l] = (F[l] + conj F[-l]) / 2 and
-  // dft(y)[l] = (F[l] - conj F[-l]) / 2i. Rows H..P-1 are zero.
-  cmat fx = new_mat<cplx>(P, W), fy = new_mat<cplx>(P, W);
   cvec z = cvec_new(Q);
-  for (int i = 0; i < H; i++) {
-    const double *x = X[i], *y = Y[i];
-    for (int b = 0; b < W; b++) z[b] = zx_cplx(x[b], y[b]);
-    for (int b = W; b < Q; b++) z[b] = cplx_0;
-    cvec F = zx_dft(z);
-    cplx *rx = fx[i], *ry = fy[i];
-    for (int l = 0; l < W; l++) {
-      const cplx a = F[l], c = F[l == 0 ? 0 : Q - l];
-      rx[l] = zx_cplx(0.5 * (a.re + c.re), 0.5 * (a.im - c.im));
-      ry[l] = zx_cplx(0.5 * (a.im + c.im), 0.5 * (c.re - a.re));
-    }
-    cvec_delete(F);
-  }
-  for (int i = H; i < P; i++)
-    for (int l = 0; l < W; l++) fx[i][l] = fy[i][l] = cplx_0;
+  cmat fx = row_spectra(X, H, W, P, z), fy = row_spectra(Y, H, W, P, z);
   column_pass(fx, P, W, zx_dft);
   column_pass(fy, P, W, zx_dft);
 

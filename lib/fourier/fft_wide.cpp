@@ -2,6 +2,11 @@
 // the compiler takes a per-file target (GCC on x86-64); elsewhere the same
 // code for the default target. fft.cpp calls them only after checking the
 // processor.
+
+// Everything included before the target switch keeps the default target.
+#include <cstddef>
+#include <cstring>
+
 #include "fourier/fft_impl.hpp"
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)

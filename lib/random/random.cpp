@@ -2,7 +2,7 @@
 // `left` counting down to the next refill) and the variates built on it.
 //
 // zx_randn is the Ziggurat method with 256 layers: one 32-bit word U gives the
-// layer (low byte), the sign (bit 11) and the abscissa x = U * wn[i] (all 32
+// layer (low byte), the sign (bit 11) and the abscissa x = U * zwn[i] (all 32
 // bits). Most draws end at the first comparison; the base layer's overflow
 // goes to Marsaglia's exponential tail loop, the other layers to a test
 // against the density between the layer's two edges.
@@ -26,14 +26,15 @@ constexpr int M = 397;
 constexpr uint32_t kMatrixA = 0x9908b0dfu;
 
 // Generator state, one per process. Seeded on first use with 5489 unless a
-// seeding function runs first.
+// seeding function runs first. Constant-initialised, so no start-up code can
+// reset it after a static initialiser elsewhere has already seeded or drawn.
 struct Mt19937 {
-  uint32_t state[N];
+  uint32_t state[N] = {};
   int left = 1;         // words still available before the next refill, plus one
   int initf = 0;        // 1 once the state has been seeded
   uint32_t *next = nullptr;
 };
-Mt19937 g;
+constinit Mt19937 g;
 
 void init_genrand(uint32_t s)
 {
@@ -86,14 +87,14 @@ inline double real3() { return (static_cast<double>(next_word()) + 0.5) * (1.0 /
   double x[256];
   x[255] = r;
   for (int i = 254; i >= 1; i--) x[i] = std::sqrt(-2 * std::log(v / x[i + 1] + std::exp(-0.5 * x[i + 1] * x[i + 1])));
-  t.wn[0] = q / two32;
-  t.fn[0] = 1;
-  t.kn[0] = static_cast<uint32_t>(std::floor(two32 * r / q));
-  t.kn[1] = 0;
+  t.zwn[0] = q / two32;
+  t.zfn[0] = 1;
+  t.zkn[0] = static_cast<uint32_t>(std::floor(two32 * r / q));
+  t.zkn[1] = 0;
   for (int i = 1; i < 256; i++) {
-    t.wn[i] = x[i] / two32;
-    t.fn[i] = std::exp(-0.5 * x[i] * x[i]);
-    if (i >= 2) t.kn[i] = static_cast<uint32_t>(std::floor(two32 * x[i - 1] / x[i]));
+    t.zwn[i] = x[i] / two32;
+    t.zfn[i] = std::exp(-0.5 * x[i] * x[i]);
+    if (i >= 2) t.zkn[i] = static_cast<uint32_t>(std::floor(two32 * x[i - 1] / x[i]));
   }
   return t;
 }
@@ -129,11 +130,11 @@ inline const ZigguratTables &tables()
       return with_sign(x + 3.6554204190269, u);
     }
     double v = real3();
-    if (std::exp(-0.5 * x * x) - t.fn[i] > v * (t.fn[i - 1] - t.fn[i])) return with_sign(x, u);
+    if (std::exp(-0.5 * x * x) - t.zfn[i] > v * (t.zfn[i - 1] - t.zfn[i])) return with_sign(x, u);
     u = next_word();
     i = static_cast<int>(u & 0xffu);
-    x = u * t.wn[i];
-    if (u < t.kn[i]) return with_sign(x, u);
+    x = u * t.zwn[i];
+    if (u < t.zkn[i]) return with_sign(x, u);
   }
 }
 
@@ -220,8 +221,8 @@ double zx_randn(void)
   const zx::detail::ZigguratTables &t = zx::detail::tables();
   uint32_t u = next_word();
   int i = static_cast<int>(u & 0xffu);  // layer
-  double x = u * t.wn[i];               // all 32 bits, index and sign bits included
-  if (u < t.kn[i]) return zx::detail::with_sign(x, u);
+  double x = u * t.zwn[i];               // all 32 bits, index and sign bits included
+  if (u < t.zkn[i]) return zx::detail::with_sign(x, u);
   return zx::detail::randn_slow(u, i, x);
 }
 

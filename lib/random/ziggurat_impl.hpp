@@ -12,9 +12,9 @@ inline constexpr double kZigguratR = 3.6554204190269;
 inline constexpr double kZigguratQ = 3.92898676307725;
 
 struct ZigguratTables {
-  uint32_t kn[256];  // a draw U below kn[i] lies under the curve at once
-  double wn[256];    // x = U * wn[i]: layer width / 2^32
-  double fn[256];    // f(x_i) at the layer edges; fn[0] = 1
+  uint32_t zkn[256];  // a draw U below zkn[i] lies under the curve at once
+  double zwn[256];    // x = U * zwn[i]: layer width / 2^32
+  double zfn[256];    // f(x_i) at the layer edges; zfn[0] = 1
 };
 
 // Built from r and q on first use; lives until exit.

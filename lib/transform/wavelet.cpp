@@ -33,6 +33,14 @@ void release(zx_wavelet_t *w)
   w->current = w->spare = nullptr;
 }
 
+// Warns when the levels asked do not all fit n samples.
+void report_unfit(const zx_wavelet_t *w, int n)
+{
+  const int fit = levels_that_fit(n, w->levels);
+  if (fit < w->levels || w->levels < 0)
+    zx_warning("%d wavelet levels asked for a signal of %d samples; applying %d", w->levels, n, fit);
+}
+
 void wavelet_set_size(void *self, int n)
 {
   zx_wavelet_t *w = as_wavelet(self);
@@ -44,9 +52,7 @@ void wavelet_set_size(void *self, int n)
   if (n != 0) {
     w->current = vec_new(n);
     w->spare = vec_new(n);
-    int fit = levels_that_fit(n, w->levels);
-    if (fit < w->levels || w->levels < 0)
-      zx_warning("%d wavelet levels asked for a signal of %d samples; applying %d", w->levels, n, fit);
+    report_unfit(w, n);
   }
   w->size = n;
 }
@@ -101,6 +107,58 @@ int merge_level(zx_wavelet_t *w)
   return 0;
 }
 
+// Forward transform of N > 0 samples while no size is set, with working
+// storage for this call only. The level-0 split writes every sample, straight
+// into the vector returned (its high half is d_1, already in place); the later
+// levels act on at most ceil(N/2) samples and alternate between that vector
+// and one of ceil(N/2) elements, whose bands the pack then copies over. Same
+// steps on the same data as with a size set, with half the second block.
+vec lazy_forward(zx_wavelet_t *w, vec x)
+{
+  const int N = length_of(x);
+  report_unfit(w, N);
+  const int L = levels_that_fit(N, w->levels);
+  w->level = 0;
+  if (L == 0) return vec_clone(x);
+  w->size = N;
+  w->spare = vec_new(N);
+  w->current = vec_new(L > 1 ? half_up(N) : 0);
+  while (split_level(w, L, w->level ? w->current : x) == 0) {}
+  vec out = detail_vector(w, L, 1);
+  move_bands(w, L, out, true);
+  vec_delete(out == w->current ? w->spare : w->current);
+  w->current = w->spare = nullptr;
+  w->size = 0;
+  return out;
+}
+
+// Inverse transform of N > 0 coefficients while no size is set, with working
+// storage for this call only: the vector returned and one of floor(N/2)
+// elements. Level l is rebuilt in the top n_l elements of the result, from its
+// low band in the top n_(l+1) of them and its detail, copied from c just
+// before into the second vector. The interleaved samples are written from the
+// bottom of the level's region while the low band is read from its top, each
+// position written only once its low sample has been read, so the merge may
+// share the block. Same steps on the same data as with a size set.
+vec lazy_inverse(zx_wavelet_t *w, vec c)
+{
+  const int N = length_of(c);
+  report_unfit(w, N);
+  const int L = levels_that_fit(N, w->levels);
+  int n[32];  // n[l] = samples at level l, as in move_bands
+  n[0] = N;
+  for (int l = 1; l <= L; l++) n[l] = half_up(n[l - 1]);
+  vec out = vec_new(N), detail = vec_new(L > 0 ? N / 2 : 0);
+  std::memcpy(out + N - n[L], c, sizeof(double) * static_cast<size_t>(n[L]));
+  for (int l = L - 1; l >= 0; l--) {
+    std::memcpy(detail, c + n[l + 1], sizeof(double) * static_cast<size_t>(n[l] - n[l + 1]));
+    merge_samples<1>(out + N - n[l + 1], detail, out + N - n[l], n[l], 1, w->lifting);
+  }
+  vec_delete(detail);
+  w->level = 0;
+  return out;
+}
+
 // Runs one direction: sets the size from x when none is set (and releases it
 // afterwards), checks x against it, and fills a new vector.
 template <bool Forward>
@@ -113,7 +171,10 @@ vec wavelet_run(void *self, vec x)
     if (!lazy) zx_warning("Wavelet input of 0 samples, size set to %d; returning an empty vector", w->size);
     return vec_new(0);
   }
-  if (lazy) wavelet_set_size(w, N);
+  if (lazy) {
+    if constexpr (Forward) return lazy_forward(w, x);
+    else return lazy_inverse(w, x);
+  }
   if (N != w->size) {
     zx_warning("Wavelet input of %d samples, size set to %d; returning an empty vector", N, w->size);
     return vec_new(0);
@@ -127,21 +188,6 @@ vec wavelet_run(void *self, vec x)
     w->level = L;
     move_bands(w, L, x, false);
     while (merge_level(w) == 0) {}
-  }
-  // Working storage that lives for this call only: the result is assembled in
-  // the working vector that already holds most of it (the forward one with
-  // d_1, the inverse current), which is handed over instead of filling a new
-  // block of the same size.
-  if (lazy) {
-    vec out = w->current;
-    if constexpr (Forward) {
-      if (L > 0) out = detail_vector(w, L, 1);
-      move_bands(w, L, out, true);
-    }
-    vec_delete(out == w->current ? w->spare : w->current);
-    w->current = w->spare = nullptr;
-    w->size = 0;
-    return out;
   }
   vec out;
   if constexpr (Forward) {

@@ -22,9 +22,13 @@
    Small images: every width and height of at least 2 is accepted at every
    level. A level whose approximation is narrower or lower than 2 would split
    a single sample; it is not applied: set_size reports it through zx_warning
-   and the transform uses the levels that fit, so the layout read with the
-   requested L holds empty bands for the missing levels. An input whose size
-   differs from the size set is reported and gives an empty matrix. */
+   and the transform uses the levels that fit (the first l levels while both
+   ceil(W/2^(l-1)) and ceil(H/2^(l-1)) are at least 2). The coefficients then
+   have the layout of the levels applied, and zx_wavelet2D_split and
+   zx_wavelet2D_merge must be given that number: unlike the 1-D layout, a
+   missing level of an image only one side of which has shrunk to 1 does not
+   read as empty bands. An input whose size differs from the size set is
+   reported and gives an empty matrix. */
 #ifndef ZX_TRANSFORM_WAVELET2D_H
 #define ZX_TRANSFORM_WAVELET2D_H
 

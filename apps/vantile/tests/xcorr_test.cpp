@@ -120,6 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RawMap,
                          ::testing::Values(Shape{1, 1}, Shape{2, 2}, Shape{1, 5}, Shape{3, 5}, Shape{6, 4},
                                            Shape{9, 9}, Shape{12, 9}, Shape{4, 17}));
 
+// Scaling one image scales the map and nothing else: the rounding error of
+// every cell stays relative to the map, whatever the ratio of the two scales.
+TEST(RawMap, ScaleOfOneImageOnlyScalesTheMap)
+{
+  for (auto [H, W] : {Shape{2, 2}, Shape{9, 9}, Shape{5, 12}}) {
+    owned_mat X = pattern_mat(H, W, 3u * H + W), Y = pattern_mat(H, W, 7u * W + H);
+    owned_mat S{fourier_xcorr_with_norm2(X.get(), Y.get())};
+    double top = 0;
+    for (int u = 0; u < 2 * H - 1; u++)
+      for (int v = 0; v < 2 * W - 1; v++) top = std::fmax(top, std::fabs(S.get()[u][v]));
+    for (double c : {1e-12, 1e12}) {
+      owned_mat Yc{mat_clone(Y.get())}, Xc{mat_clone(X.get())};
+      mat_mul_by(Yc.get(), c);
+      mat_mul_by(Xc.get(), c);
+      owned_mat Sy{fourier_xcorr_with_norm2(X.get(), Yc.get())}, Sx{fourier_xcorr_with_norm2(Xc.get(), Y.get())};
+      mat_mul_by(Sy.get(), 1 / c);
+      mat_mul_by(Sx.get(), 1 / c);
+      EXPECT_LE(max_abs_diff(Sy.get(), S.get()), 1e-14 * top * (H + W)) << H << "x" << W << " Y * " << c;
+      EXPECT_LE(max_abs_diff(Sx.get(), S.get()), 1e-14 * top * (H + W)) << H << "x" << W << " X * " << c;
+    }
+  }
+}
+
 TEST(RawMap, WorkedExample)
 {
   owned_mat X = make_mat({{1, 2}, {3, 4}});

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <random>
@@ -9,6 +10,29 @@
 #include "zx_test.hpp"
 
 namespace {
+
+// A fill made while the program's globals are being built: the generator's
+// own state must not be reset after it by the library's initialisation.
+const double g_static_fill_first = [] {
+  zx_seed(1);
+  vec v = vec_new_rand(3);
+  double x = v[0];
+  vec_delete(v);
+  return x;
+}();
+
+TEST(RandomFillDeathTest, SeedFromAStaticInitializerHolds)
+{
+  // A fresh copy of the program, so that the static fill above is the only
+  // use of the generator before the check.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto next_word = [] {
+    std::mt19937 peer(1);
+    for (int i = 0; i < 3; i++) peer();
+    std::exit(mt19937_rand_int32() == peer() && g_static_fill_first == std::mt19937(1)() / 4294967296.0 ? 0 : 2);
+  };
+  EXPECT_EXIT(next_word(), ::testing::ExitedWithCode(0), "");
+}
 
 // Element k (row by row for matrices) is the k-th draw after the seed.
 TEST(RandomFill, DrawsInElementOrder)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "fourier/fft_impl.hpp"
@@ -274,3 +276,39 @@ TEST_P(FftKernelSet, MatchesDirectSum)
   }
 }
 INSTANTIATE_TEST_SUITE_P(Widths, FftKernelSet, ::testing::Bool());
+
+// The two kernel sets do the same operations in the same order (no fused
+// multiply-add), so every entry point gives the same bits from the same
+// input, also on the long-span tables (n > 12). The upper half given to
+// forward_half_zero holds NaNs: it must not be read.
+TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
+{
+  fft_init();
+  if (!zx::detail::fft_cpu_has_avx()) GTEST_SKIP() << "no AVX on this processor";
+  const zx::detail::FftKernels narrow = zx::detail::fft_narrow_kernels(), wide = zx::detail::fft_wide_kernels();
+  auto same_bits = [](const owned_cvec &a, const owned_cvec &b, int N) {
+    return std::memcmp(a.get(), b.get(), sizeof(cplx) * static_cast<size_t>(N)) == 0;
+  };
+  for (int n = 0; n <= 18; n++) {
+    const int N = 1 << n;
+    owned_cvec x = random_cvec(N, 500 + n), h = random_cvec(N, 600 + n);
+    auto run = [&](auto f) {
+      owned_cvec a = copy_of(x.get()), b = copy_of(x.get());
+      f(narrow, a.get());
+      f(wide, b.get());
+      bool finite = true;
+      for (int i = 0; i < N; i++) finite &= std::isfinite(a.get()[i].re) && std::isfinite(a.get()[i].im);
+      return finite && same_bits(a, b, N);
+    };
+    EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.forward(p, n); })) << "forward " << n;
+    EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.forward_from_bitrev(p, n, false); })) << "from_bitrev " << n;
+    EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.inverse(p, n, false); })) << "inverse " << n;
+    EXPECT_TRUE(run([n, &h](const auto &k, cplx *p) { k.inverse_times(p, h.get(), n); })) << "inverse_times " << n;
+    if (n >= 3) {
+      EXPECT_TRUE(run([n, N](const auto &k, cplx *p) {
+        for (int i = N / 2; i < N; i++) p[i] = zx_cplx(NAN, NAN);
+        k.forward_half_zero(p, n);
+      })) << "forward_half_zero " << n;
+    }
+  }
+}

@@ -20,27 +20,27 @@ double normal_cdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 TEST(Ziggurat, TablesFollowTheLayerRule)
 {
   const auto &t = ziggurat_tables();
-  EXPECT_EQ(t.kn[0], 3995918566u);
-  EXPECT_EQ(t.kn[1], 0u);
-  EXPECT_NEAR(t.wn[0], 9.1478851695481e-10, 1e-11 * 9.1478851695481e-10);
-  EXPECT_EQ(t.fn[0], 1.0);
-  EXPECT_NEAR(t.fn[255], 0.0012544610762767, 1e-11 * 0.0012544610762767);
-  EXPECT_EQ(t.wn[255] * 4294967296.0, kZigguratR);
+  EXPECT_EQ(t.zkn[0], 3995918566u);
+  EXPECT_EQ(t.zkn[1], 0u);
+  EXPECT_NEAR(t.zwn[0], 9.1478851695481e-10, 1e-11 * 9.1478851695481e-10);
+  EXPECT_EQ(t.zfn[0], 1.0);
+  EXPECT_NEAR(t.zfn[255], 0.0012544610762767, 1e-11 * 0.0012544610762767);
+  EXPECT_EQ(t.zwn[255] * 4294967296.0, kZigguratR);
   // Every layer has the base layer's area v = q f(r), the top one included,
   // and the edges rise strictly from x_1 to x_255 = r.
   const double v = kZigguratQ * std::exp(-0.5 * kZigguratR * kZigguratR);
   EXPECT_NEAR(v, 0.0049287609634877, 1e-15);
   double x_prev = 0, f_prev = 1;
   for (int i = 1; i < 256; i++) {
-    double x = t.wn[i] * 4294967296.0;
+    double x = t.zwn[i] * 4294967296.0;
     ASSERT_GT(x, x_prev) << i;
-    EXPECT_NEAR(t.fn[i], std::exp(-0.5 * x * x), 1e-16) << i;
-    EXPECT_NEAR(x * (f_prev - t.fn[i]), v, 1e-9 * v) << i;
+    EXPECT_NEAR(t.zfn[i], std::exp(-0.5 * x * x), 1e-16) << i;
+    EXPECT_NEAR(x * (f_prev - t.zfn[i]), v, 1e-9 * v) << i;
     if (i >= 2) {
-      EXPECT_EQ(t.kn[i], static_cast<uint32_t>(std::floor(4294967296.0 * x_prev / x))) << i;
+      EXPECT_EQ(t.zkn[i], static_cast<uint32_t>(std::floor(4294967296.0 * x_prev / x))) << i;
     }
     x_prev = x;
-    f_prev = t.fn[i];
+    f_prev = t.zfn[i];
   }
 }
 
@@ -53,9 +53,9 @@ double reference_randn(std::mt19937 &w)
   for (;;) {
     uint32_t u = w();
     int i = u & 0xff;
-    double x = static_cast<double>(u) * t.wn[i];
+    double x = static_cast<double>(u) * t.zwn[i];
     double s = (u & 0x800) ? 1.0 : -1.0;
-    if (u < t.kn[i]) return s * x;
+    if (u < t.zkn[i]) return s * x;
     if (i == 0) {
       double y;
       do {
@@ -64,7 +64,7 @@ double reference_randn(std::mt19937 &w)
       } while (x * x > -2 * y);
       return s * (x + 3.6554204190269);
     }
-    if (std::exp(-0.5 * x * x) - t.fn[i] > real3() * (t.fn[i - 1] - t.fn[i])) return s * x;
+    if (std::exp(-0.5 * x * x) - t.zfn[i] > real3() * (t.zfn[i - 1] - t.zfn[i])) return s * x;
   }
 }
 

@@ -140,6 +140,14 @@ TEST_P(WaveletShape, EqualsTheInterleavedReferenceAndReconstructs)
   owned_vec back{zx_idwt(c.get(), scheme(), L)};
   ASSERT_EQ(vec_length(back.get()), n);
   EXPECT_LE(max_abs_diff(to_std(back.get()), x), 1e-12 * 100);
+  // The one-shot calls work in their own smaller blocks; an object with the
+  // size set gives the same bits both ways.
+  zx_wavelet_t *w = zx_wavelet_new(scheme(), L);
+  __zx_transform_set_size(w, n);
+  owned_vec sized_c{__zx_transform(w, v.get())}, sized_back{__zx_itransform(w, c.get())};
+  zx_delete(w);
+  EXPECT_TRUE(vec_eq(sized_c.get(), c.get()));
+  EXPECT_TRUE(vec_eq(sized_back.get(), back.get()));
 }
 
 TEST_P(WaveletShape, SplitAndMergeFollowTheLayout)
