@@ -50,14 +50,21 @@ double __zxf_differentiate(double x, void *args)
 {
   const zxf_differentiate_args &r = *static_cast<const zxf_differentiate_args *>(args);
   double h = zx::detail::difference_step(x, 1e-6);
-  return (r.f(x + h, r.f_args) - r.f(x - h, r.f_args)) / (2 * h);
+  // Evaluated in this order (C++ leaves the operands' order open), so that a
+  // function object with side effects sees x + h first, then x - h.
+  double up = r.f(x + h, r.f_args);
+  double down = r.f(x - h, r.f_args);
+  return (up - down) / (2 * h);
 }
 
 double __zxf_diff2(double x, void *args)
 {
   const zxf_differentiate_args &r = *static_cast<const zxf_differentiate_args *>(args);
   double h = zx::detail::difference_step(x, 1e-3);
-  return (r.f(x + h, r.f_args) + r.f(x - h, r.f_args) - 2 * r.f(x, r.f_args)) / (h * h);
+  double up = r.f(x + h, r.f_args);
+  double down = r.f(x - h, r.f_args);
+  double mid = r.f(x, r.f_args);
+  return (up + down - 2 * mid) / (h * h);
 }
 
 double __zxf_integrate_trapezoid(double x, void *args)
