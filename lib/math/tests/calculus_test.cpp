@@ -134,10 +134,12 @@ TEST(Integrate, InvalidCountsWarnAndGiveZero)
   err = capture_stderr([&] { r = zxf_integrate_trapezoid(1, &t0); });
   EXPECT_EQ(r, 0.0);
   EXPECT_NE(err.find("__zxf_integrate_trapezoid needs n >= 1"), std::string::npos) << err;
-  // b < a gives no positive interval count through zx_integrate.
+  // b < a gives no positive interval count through zx_integrate; the
+  // warning names the bounds the caller passed.
   err = capture_stderr([&] { r = zx_integrate(square, nullptr, 1, 0); });
   EXPECT_EQ(r, 0.0);
   EXPECT_NE(err.find("## ZX Warning : "), std::string::npos);
+  EXPECT_NE(err.find("__zxf_integrate needs finite bounds with b >= a, got a = 1 and b = 0"), std::string::npos) << err;
 }
 
 // Internal uses go through the exported variables, so callers can interpose.
