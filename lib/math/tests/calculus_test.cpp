@@ -66,6 +66,35 @@ TEST(Integrate, TrapezoidRule)
   EXPECT_EQ(g_points, (std::vector<double>{1, 1.5, 2, 2.5, 3}));
 }
 
+// The abscissae are a + h, then + h again and again (+ 2h for the odd
+// points of a Romberg level), not a + i h: the last digits differ.
+TEST(Integrate, AbscissaeAdvanceByRepeatedAddition)
+{
+  const double a = 0.1, b = 1.0;
+  const int n = 10;
+  double h = (b - a) / n;
+  std::vector<double> trapezoid = {a}, multiplied = {a};
+  for (double t = a + h; static_cast<int>(trapezoid.size()) < n; t += h) trapezoid.push_back(t);
+  for (int i = 1; i < n; i++) multiplied.push_back(a + i * h);
+  trapezoid.push_back(b);
+  multiplied.push_back(b);
+  ASSERT_NE(trapezoid, multiplied);  // the case tells the two apart
+  g_points.clear();
+  zxf_integrate_trapezoid_args t = {a, n, recording_identity, nullptr};
+  zxf_integrate_trapezoid(b, &t);
+  EXPECT_EQ(g_points, trapezoid);
+
+  // Second Romberg level: the n new midpoints a + h/2, + h, + h, ...
+  std::vector<double> romberg = trapezoid;
+  double h2 = h / 2;
+  double t2 = a + h2;
+  for (int i = 0; i < n; i++, t2 += 2 * h2) romberg.push_back(t2);
+  g_points.clear();
+  zxf_integrate_romberg_args r = {a, n, 2, recording_identity, nullptr};
+  zxf_integrate_romberg(b, &r);
+  EXPECT_EQ(g_points, romberg);
+}
+
 TEST(Integrate, RombergWithOneLevelIsTheTrapezoidRule)
 {
   for (int n : {1, 2, 7}) {
