@@ -50,14 +50,21 @@ double __zxf_differentiate(double x, void *args)
 {
   const zxf_differentiate_args &r = *static_cast<const zxf_differentiate_args *>(args);
   double h = zx::detail::difference_step(x, 1e-6);
-  return (r.f(x + h, r.f_args) - r.f(x - h, r.f_args)) / (2 * h);
+  // Evaluated in this order (C++ leaves the operands' order open), so that a
+  // function object with side effects sees x + h first, then x - h.
+  double up = r.f(x + h, r.f_args);
+  double down = r.f(x - h, r.f_args);
+  return (up - down) / (2 * h);
 }
 
 double __zxf_diff2(double x, void *args)
 {
   const zxf_differentiate_args &r = *static_cast<const zxf_differentiate_args *>(args);
   double h = zx::detail::difference_step(x, 1e-3);
-  return (r.f(x + h, r.f_args) + r.f(x - h, r.f_args) - 2 * r.f(x, r.f_args)) / (h * h);
+  double up = r.f(x + h, r.f_args);
+  double down = r.f(x - h, r.f_args);
+  double mid = r.f(x, r.f_args);
+  return (up + down - 2 * mid) / (h * h);
 }
 
 double __zxf_integrate_trapezoid(double x, void *args)
@@ -98,11 +105,13 @@ double __zxf_integrate_romberg(double x, void *args)
 double __zxf_integrate(double x, void *args)
 {
   const zxf_integrate_args &r = *static_cast<const zxf_integrate_args *>(args);
-  // trunc(2 (x - a) + 1); outside the int range (or NaN) the count is 0,
-  // which Romberg reports.
+  // trunc(2 (x - a) + 1) initial intervals: at least 1 for b >= a.
   double m = 2 * (x - r.a) + 1;
-  int n = m >= 1 && m < INT_MAX ? static_cast<int>(m) : 0;
-  zxf_integrate_romberg_args romberg = {r.a, n, 10, r.f, r.f_args};
+  if (!(m >= 1 && m < INT_MAX)) {
+    zx_warning("__zxf_integrate needs finite bounds with b >= a, got a = %g and b = %g\n", r.a, x);
+    return 0;
+  }
+  zxf_integrate_romberg_args romberg = {r.a, static_cast<int>(m), 10, r.f, r.f_args};
   return zxf_integrate_romberg(x, &romberg);
 }
 

@@ -5,7 +5,8 @@
    so that x + h is exact. Integrals use the trapezoid rule or Romberg's
    extrapolation of it; abscissae advance by repeated addition of the step.
    Integrators expect b >= a, n >= 1 and k >= 1; with n or k below 1, or more
-   intervals at the finest level than an int holds, they warn and return 0. */
+   intervals at the finest level than an int holds, they warn and return 0;
+   so does __zxf_integrate (and zx_integrate) when b < a. */
 #ifndef ZX_MATH_CALCULUS_H
 #define ZX_MATH_CALCULUS_H
 

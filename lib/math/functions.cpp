@@ -20,16 +20,19 @@ double __zxf_compose(double x, void *args)
   return r.f1(r.f2(x, r.args2), r.args1);
 }
 
+// f1 is called before f2 (C++ leaves the operands' order open).
 double __zxf_sum(double x, void *args)
 {
   const zxf_pair_args &r = pair(args);
-  return r.f1(x, r.args1) + r.f2(x, r.args2);
+  double y1 = r.f1(x, r.args1);
+  return y1 + r.f2(x, r.args2);
 }
 
 double __zxf_mul(double x, void *args)
 {
   const zxf_pair_args &r = pair(args);
-  return r.f1(x, r.args1) * r.f2(x, r.args2);
+  double y1 = r.f1(x, r.args1);
+  return y1 * r.f2(x, r.args2);
 }
 
 double __zxf_identity(double x, void *) { return x; }

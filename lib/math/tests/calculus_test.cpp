@@ -66,6 +66,35 @@ TEST(Integrate, TrapezoidRule)
   EXPECT_EQ(g_points, (std::vector<double>{1, 1.5, 2, 2.5, 3}));
 }
 
+// The abscissae are a + h, then + h again and again (+ 2h for the odd
+// points of a Romberg level), not a + i h: the last digits differ.
+TEST(Integrate, AbscissaeAdvanceByRepeatedAddition)
+{
+  const double a = 0.1, b = 1.0;
+  const int n = 10;
+  double h = (b - a) / n;
+  std::vector<double> trapezoid = {a}, multiplied = {a};
+  for (double t = a + h; static_cast<int>(trapezoid.size()) < n; t += h) trapezoid.push_back(t);
+  for (int i = 1; i < n; i++) multiplied.push_back(a + i * h);
+  trapezoid.push_back(b);
+  multiplied.push_back(b);
+  ASSERT_NE(trapezoid, multiplied);  // the case tells the two apart
+  g_points.clear();
+  zxf_integrate_trapezoid_args t = {a, n, recording_identity, nullptr};
+  zxf_integrate_trapezoid(b, &t);
+  EXPECT_EQ(g_points, trapezoid);
+
+  // Second Romberg level: the n new midpoints a + h/2, + h, + h, ...
+  std::vector<double> romberg = trapezoid;
+  double h2 = h / 2;
+  double t2 = a + h2;
+  for (int i = 0; i < n; i++, t2 += 2 * h2) romberg.push_back(t2);
+  g_points.clear();
+  zxf_integrate_romberg_args r = {a, n, 2, recording_identity, nullptr};
+  zxf_integrate_romberg(b, &r);
+  EXPECT_EQ(g_points, romberg);
+}
+
 TEST(Integrate, RombergWithOneLevelIsTheTrapezoidRule)
 {
   for (int n : {1, 2, 7}) {
@@ -134,10 +163,12 @@ TEST(Integrate, InvalidCountsWarnAndGiveZero)
   err = capture_stderr([&] { r = zxf_integrate_trapezoid(1, &t0); });
   EXPECT_EQ(r, 0.0);
   EXPECT_NE(err.find("__zxf_integrate_trapezoid needs n >= 1"), std::string::npos) << err;
-  // b < a gives no positive interval count through zx_integrate.
+  // b < a gives no positive interval count through zx_integrate; the
+  // warning names the bounds the caller passed.
   err = capture_stderr([&] { r = zx_integrate(square, nullptr, 1, 0); });
   EXPECT_EQ(r, 0.0);
   EXPECT_NE(err.find("## ZX Warning : "), std::string::npos);
+  EXPECT_NE(err.find("__zxf_integrate needs finite bounds with b >= a, got a = 1 and b = 0"), std::string::npos) << err;
 }
 
 // Internal uses go through the exported variables, so callers can interpose.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,12 @@ namespace {
 
 double scale(double x, void *a) { return *static_cast<double *>(a) * x; }
 double shift(double x, void *b) { return x + *static_cast<double *>(b); }
+std::vector<double> g_calls;
+double tagged(double x, void *tag)
+{
+  g_calls.push_back(*static_cast<double *>(tag));
+  return x;
+}
 
 // compose, sum and mul each use both functions with their own records.
 TEST(FunctionObjects, CombinatorsPairEachFunctionWithItsRecord)
@@ -22,6 +29,14 @@ TEST(FunctionObjects, CombinatorsPairEachFunctionWithItsRecord)
   // Nested: compose(sum, identity) is the sum again.
   zxf_pair_args nested = {zxf_sum, &r, zxf_identity, nullptr};
   EXPECT_EQ(zxf_compose(5, &nested), 22.0);
+  // f1 runs before f2, so function objects with side effects see a fixed order.
+  double one = 1;
+  zxf_pair_args ordered = {tagged, &one, tagged, &two};
+  g_calls.clear();
+  zxf_sum(0, &ordered);
+  zxf_mul(0, &ordered);
+  zxf_compose(0, &ordered);
+  EXPECT_EQ(g_calls, (std::vector<double>{1, 2, 1, 2, 2, 1}));
 }
 
 TEST(FunctionObjects, DensitiesAtKnownPoints)
