@@ -29,7 +29,8 @@ class WindowSums {
       const double *above = k > 0 ? pc_[k - 1] : nullptr;
       for (int c = 0; c < w_; c++) {
         const double v = squared ? y[c] * y[c] : y[c];
-        p[c] = above ? above[c] + v : v;
+        // The first sum adds to a zero of the padding, which turns -0.0 into 0.0.
+        p[c] = above ? above[c] + v : 0.0 + v;
       }
     }
   }

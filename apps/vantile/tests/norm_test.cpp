@@ -12,6 +12,10 @@ TEST(LocalSum, SmallCases)
   expect_mat_eq(owned_mat(local_sum(ones.get())).get(), {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}});
   owned_mat one = make_mat({{-3.5}});
   expect_mat_eq(owned_mat(local_sum(one.get())).get(), {{-3.5}});
+  // Sums start from the zeros of the padding: negative zeros come out as 0.0.
+  owned_mat nz = make_mat({{-0.0, -0.0}});
+  owned_mat L{local_sum(nz.get())};
+  for (int j = 0; j < 3; j++) EXPECT_FALSE(std::signbit(L.get()[0][j])) << j;
 }
 
 // Integer-valued pixels make every sum exact: compare with the direct window

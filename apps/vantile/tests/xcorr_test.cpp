@@ -118,7 +118,8 @@ TEST_P(RawMap, MatchesCircularSumAndFftwVariant)
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, RawMap,
                          ::testing::Values(Shape{1, 1}, Shape{2, 2}, Shape{1, 5}, Shape{3, 5}, Shape{6, 4},
-                                           Shape{9, 9}, Shape{12, 9}, Shape{4, 17}));
+                                           Shape{9, 9}, Shape{12, 9}, Shape{4, 17}, Shape{9, 1}, Shape{1, 9},
+                                           Shape{1, 2049}));
 
 // Scaling one image scales the map and nothing else: the rounding error of
 // every cell stays relative to the map, whatever the ratio of the two scales.
