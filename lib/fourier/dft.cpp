@@ -25,7 +25,8 @@ struct ChirpPlan {
 
 // The plans of the last few lengths per direction, built on first use of a
 // length and kept until exit (the callers transform many rows of one length).
-// Longer plans are built per call, so the kept memory stays below 8 MiB.
+// Longer plans are built per call, so the kept memory stays at most 16 MiB
+// (8 plans of at most 2^16 filter values and 2 x 2^15 factors).
 constexpr int kPlanSlots = 4;
 constexpr int kMaxKeptLog2 = 16;
 ChirpPlan kept_plans[2][kPlanSlots];

@@ -84,48 +84,53 @@ template <bool Inv, class V> inline V times_i(V x)
   else return swap_parts(x) * splat2<V>(1.0, -1.0);
 }
 
-// One forward decimation-in-frequency radix-4 pass over a block of span 4h
-// (h a multiple of the lanes); tw(i, w) gives the three twiddles of index i.
-// X[k] for k = 0, 2, 1, 3 mod 4 go to the quarters 0, 1, 2, 3: the order of
-// two radix-2 stages. HalfZero: the quarters 2 and 3 are taken as zeros and
-// not read (adding a zero changes no value but the sign of a zero).
-template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, size_t h, Tw tw)
+// One forward decimation-in-frequency radix-4 pass over `blocks` adjacent
+// blocks of span 4h (h a multiple of the lanes); tw(i, w) gives the three
+// twiddles of index i, read once for all blocks. X[k] for k = 0, 2, 1, 3
+// mod 4 go to the quarters 0, 1, 2, 3: the order of two radix-2 stages.
+// HalfZero: the quarters 2 and 3 are taken as zeros and not read (adding a
+// zero changes no value but the sign of a zero).
+template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, size_t h, size_t blocks, Tw tw)
 {
-  cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
   for (size_t i = 0; i < h; i += lanes<V>) {
-    const V a = load<V>(p0 + i), b = load<V>(p1 + i);
-    V t0 = a, t1 = a, t2 = b, t3 = times_i<false>(b);
-    if constexpr (!HalfZero) {
-      const V c = load<V>(p2 + i), d = load<V>(p3 + i);
-      t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
-    }
     Twiddle<V> w[3];
     tw(i, w);
-    store(p0 + i, t0 + t2);
-    store(p1 + i, twiddle_mul<false>(t0 - t2, w[1]));
-    store(p2 + i, twiddle_mul<false>(t1 + t3, w[0]));
-    store(p3 + i, twiddle_mul<false>(t1 - t3, w[2]));
+    for (cplx *p0 = p + i, *e = p0 + 4 * h * blocks; p0 < e; p0 += 4 * h) {
+      cplx *p1 = p0 + h, *p2 = p0 + 2 * h, *p3 = p0 + 3 * h;
+      const V a = load<V>(p0), b = load<V>(p1);
+      V t0 = a, t1 = a, t2 = b, t3 = times_i<false>(b);
+      if constexpr (!HalfZero) {
+        const V c = load<V>(p2), d = load<V>(p3);
+        t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+      }
+      store(p0, t0 + t2);
+      store(p1, twiddle_mul<false>(t0 - t2, w[1]));
+      store(p2, twiddle_mul<false>(t1 + t3, w[0]));
+      store(p3, twiddle_mul<false>(t1 - t3, w[2]));
+    }
   }
 }
 
 // Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
 // The inverse direction undoes dif4 (times 4); the forward direction is its
 // conjugate, a forward transform from bit-reversed order to natural order.
-template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, Tw tw)
+template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, size_t blocks, Tw tw)
 {
-  cplx *p0 = p, *p1 = p + h, *p2 = p + 2 * h, *p3 = p + 3 * h;
   for (size_t i = 0; i < h; i += lanes<V>) {
     Twiddle<V> w[3];
     tw(i, w);
-    const V u0 = load<V>(p0 + i);
-    const V u2 = twiddle_mul<Inv>(load<V>(p1 + i), w[1]);
-    const V u1 = twiddle_mul<Inv>(load<V>(p2 + i), w[0]);
-    const V u3 = twiddle_mul<Inv>(load<V>(p3 + i), w[2]);
-    const V s0 = u0 + u2, s1 = u0 - u2, s2 = u1 + u3, s3 = times_i<Inv>(u1 - u3);
-    store(p0 + i, s0 + s2);
-    store(p1 + i, s1 + s3);
-    store(p2 + i, s0 - s2);
-    store(p3 + i, s1 - s3);
+    for (cplx *p0 = p + i, *e = p0 + 4 * h * blocks; p0 < e; p0 += 4 * h) {
+      cplx *p1 = p0 + h, *p2 = p0 + 2 * h, *p3 = p0 + 3 * h;
+      const V u0 = load<V>(p0);
+      const V u2 = twiddle_mul<Inv>(load<V>(p1), w[1]);
+      const V u1 = twiddle_mul<Inv>(load<V>(p2), w[0]);
+      const V u3 = twiddle_mul<Inv>(load<V>(p3), w[2]);
+      const V s0 = u0 + u2, s1 = u0 - u2, s2 = u1 + u3, s3 = times_i<Inv>(u1 - u3);
+      store(p0, s0 + s2);
+      store(p1, s1 + s3);
+      store(p2, s0 - s2);
+      store(p3, s1 - s3);
+    }
   }
 }
 
@@ -244,13 +249,20 @@ inline void dif8(cplx *p, size_t n)
   }
 }
 
-// One radix-4 pass of span 2^s (s >= 3) over the block at p.
-template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(cplx *p, int s)
+// One radix-4 pass of span 2^s (s >= 3) over `blocks` adjacent blocks from p.
+template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(cplx *p, int s, size_t blocks = 1)
 {
   const size_t h = size_t(1) << (s - 2);
-  auto run = [p, h](auto tw) {
-    if constexpr (Dit) dit4<Inv, V>(p, h, tw);
-    else dif4<V, HalfZero>(p, h, tw);
+  auto run = [p, h, blocks](auto tw) {
+    // Short spans read each twiddle once for all blocks; longer ones go
+    // block by block. Either order gives the same values.
+    const bool by_index = blocks > 1 && h <= 4 * lanes<V>;
+    for (size_t b = 0; b < (by_index ? 1 : blocks); b++) {
+      cplx *q = p + b * 4 * h;
+      const size_t nb = by_index ? blocks : 1;
+      if constexpr (Dit) dit4<Inv, V>(q, h, nb, tw);
+      else dif4<V, HalfZero>(q, h, nb, tw);
+    }
   };
   if (s <= kFftLog2N0) {
     const cplx *t = fft_stage_twiddles() + 6 * (h - 1);
@@ -296,11 +308,11 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
       s = 4;
     }
     for (; s <= n; s += 2)
-      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<V, true, Inv>(p + b, s);
+      pass4<V, true, Inv>(p, s, len >> s);
   } else {
     int s = n;
     for (; s >= 4; s -= 2)
-      for (size_t b = 0; b < len; b += size_t(1) << s) pass4<V, false, false>(p + b, s);
+      pass4<V, false, false>(p, s, len >> s);
     if (s == 3) dif8(p, len);
     else if (s == 2) unit4<false, false>(p, len);
     else if (s == 1) unit2(p, len);
