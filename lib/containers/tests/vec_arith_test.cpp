@@ -156,6 +156,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, VecGeq,
                       GeqCase{{1, 0}, {1}, 1}, GeqCase{{}, {}, 1}, GeqCase{{0, 5}, {1}, 1},
                       GeqCase{{0, 9, 1}, {0, 10, 0}, 0}, GeqCase{{200}, {199}, 0}));
 
+// Values, not bytes: +0.0 equals -0.0 and a NaN equals nothing, itself included.
+TEST(VecEq, ComparesValues)
+{
+  auto pz = make<double>({0.0, 1}), nz = make<double>({-0.0, 1}), n = make<double>({nan_, 1});
+  EXPECT_EQ(vec_eq(pz.get(), nz.get()), 1);
+  EXPECT_EQ(vec_eq(n.get(), n.get()), 0);
+  auto short_ = make<double>({0.0});
+  EXPECT_EQ(vec_eq(pz.get(), short_.get()), 0);
+  auto cp = make<cplx>({C(1, 0.0)}), cn = make<cplx>({C(1, -0.0)}), cq = make<cplx>({C(1, nan_)});
+  EXPECT_EQ(cvec_eq(cp.get(), cn.get()), 1);
+  EXPECT_EQ(cvec_eq(cq.get(), cq.get()), 0);
+}
+
 TEST(VecGeq, NanIsNeverGreater)
 {
   auto a = make<double>({nan_, 1}), b = make<double>({0, 1});
