@@ -285,6 +285,17 @@ template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(
   }
 }
 
+// Decimation-in-frequency stages from span 2^s down to span 2 over all
+// blocks of 2^s in the 2^n values at p.
+template <class V> inline void dif_stages(cplx *p, int n, int s)
+{
+  const size_t len = size_t(1) << n;
+  for (; s >= 4; s -= 2) pass4<V, false, false>(p, s, len >> s);
+  if (s == 3) dif8(p, len);
+  else if (s == 2) unit4<false, false>(p, len);
+  else if (s == 1) unit2(p, len);
+}
+
 // Stage by stage over a block that fits the cache: decimation in frequency
 // from span 2^n down, decimation in time from span 2 up.
 // Decimation in time only: with first_done the first stages have run
@@ -310,12 +321,7 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
     for (; s <= n; s += 2)
       pass4<V, true, Inv>(p, s, len >> s);
   } else {
-    int s = n;
-    for (; s >= 4; s -= 2)
-      pass4<V, false, false>(p, s, len >> s);
-    if (s == 3) dif8(p, len);
-    else if (s == 2) unit4<false, false>(p, len);
-    else if (s == 1) unit2(p, len);
+    dif_stages<V>(p, n, n);
   }
 }
 
@@ -336,6 +342,10 @@ template <class V> void forward_kernel(cplx *p, int n)
 template <class V> void forward_half_zero_kernel(cplx *p, int n)
 {
   pass4<V, false, false, true>(p, n);
+  if (n <= kFftLeafLog2) {
+    dif_stages<V>(p, n, n - 2);  // the quarters together, stage by stage
+    return;
+  }
   const size_t q = size_t(1) << (n - 2);
   for (int k = 0; k < 4; k++) forward_kernel<V>(p + k * q, n - 2);
 }
