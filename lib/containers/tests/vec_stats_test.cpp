@@ -327,6 +327,14 @@ TEST(VecKSelection, NaNFollowsTheMergeRules)
   EXPECT_TRUE(holds(two.get(), {1, nan}));
   owned_vec all{vec_k_max(three.get(), INT_MAX)};
   EXPECT_TRUE(holds(all.get(), {1, nan, 2}));
+  // A NaN past the first k positions still sends the range to the merge,
+  // where the lone NaN of the right half goes first.
+  auto late = make<double>({1, 2, nan});
+  owned_vec lo{vec_k_min(late.get(), 1)}, hi{vec_k_max(late.get(), 1)};
+  EXPECT_TRUE(holds(lo.get(), {nan}));
+  EXPECT_TRUE(holds(hi.get(), {nan}));
+  owned_ivec lo_at{vec_k_min_index_between(late.get(), 1, 0, end)};
+  EXPECT_TRUE(holds(lo_at.get(), {2}));
 }
 
 TYPED_TEST(VecExtrema, MedianSortsACopy)
