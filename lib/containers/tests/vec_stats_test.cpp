@@ -307,6 +307,29 @@ TYPED_TEST(VecExtrema, KSelectionHeapMatchesMerge)
   }
 }
 
+// Every vector of length 4 over five values that tie in awkward ways (both
+// zeros compare equal, the ends equal the extrema's start values), every
+// range and every k.
+TYPED_TEST(VecExtrema, KSelectionHeapMatchesMergeOnEveryRange)
+{
+  using T = TypeParam;
+  using A = Ext<T>;
+  const T alphabet[5] = {A::lowest, static_cast<T>(-0.0), 0, 1, A::highest};
+  const int n = 4;
+  auto v = make<T>({0, 0, 0, 0});
+  for (int code = 0; code < 625; code++) {
+    for (int i = 0, c = code; i < n; i++, c /= 5) v.get()[i] = alphabet[c % 5];
+    for (int a = 0; a < n; a++)
+      for (int b = a; b < n; b++)
+        for (int k = 0; k <= n + 1; k++) {
+          expect_heap_matches_merge<T, false, false>(v.get(), k, a, b);
+          expect_heap_matches_merge<T, true, false>(v.get(), k, a, b);
+          expect_heap_matches_merge<T, false, true>(v.get(), k, a, b);
+          expect_heap_matches_merge<T, true, true>(v.get(), k, a, b);
+        }
+  }
+}
+
 TEST(VecKSelection, NaNFollowsTheMergeRules)
 {
   // A NaN head never compares greater, so the merge takes whichever head sits
