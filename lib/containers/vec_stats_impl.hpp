@@ -139,8 +139,8 @@ template <class T, bool Max> int extreme_index(const T *v)
 // right half wins ties at every merge. Each partial result is then the best
 // min(k, r) of its range under that order, whatever the split, so the whole
 // result is the best e of the range: a heap of e positions finds them in one
-// pass, O(n log k). A NaN makes the merge depend on the split; ranges holding
-// one take the merge itself.
+// pass, O(n log k). A NaN makes the merge depend on the split; the heap pass
+// stops at the first one and the range takes the merge itself.
 template <class T, bool Max, bool Index> class k_selection {
  public:
   using out_t = std::conditional_t<Index, int, T>;
@@ -151,7 +151,8 @@ template <class T, bool Max, bool Index> class k_selection {
   {
     b = resolve_end(b, length_of(v_));
     if (b < a) return new_vec<out_t>(0, 0);
-    return has_nan(a, b) ? by_merge(a, b) : by_heap(a, b);
+    out_t *r = by_heap(a, b);
+    return r ? r : by_merge(a, b);
   }
 
   out_t *by_merge(int a, int b)
@@ -168,6 +169,7 @@ template <class T, bool Max, bool Index> class k_selection {
     return out;
   }
 
+  // The heap result, or null when v[a..b] holds a NaN (found in the same pass).
   out_t *by_heap(int a, int b)
   {
     const int e = count(b - a + 1);
@@ -180,14 +182,23 @@ template <class T, bool Max, bool Index> class k_selection {
       if (Max ? x > y : x < y) return true;
       return x == y && p > q;
     };
-    for (int i = 0; i < e; i++) heap[i] = a + i;
+    for (int i = 0; i < e; i++) {
+      heap[i] = a + i;
+      if (is_nan(v_[a + i])) return give_up(out, heap);
+    }
     std::make_heap(heap, heap + e, better);
-    for (int p = a + e; p <= b; p++)
-      if (better(p, heap[0])) {
-        std::pop_heap(heap, heap + e, better);
-        heap[e - 1] = p;
-        std::push_heap(heap, heap + e, better);
-      }
+    // Each new position lies above all in the heap, so it beats the top also
+    // on an equal value. The one test lets NaN through, and it is caught there.
+    T worst = v_[heap[0]];
+    for (int p = a + e; p <= b; p++) {
+      const T x = v_[p];
+      if (Max ? x < worst : x > worst) continue;
+      if (is_nan(x)) return give_up(out, heap);
+      std::pop_heap(heap, heap + e, better);
+      heap[e - 1] = p;
+      std::push_heap(heap, heap + e, better);
+      worst = v_[heap[0]];
+    }
     std::sort_heap(heap, heap + e, better);
     for (int i = 0; i < e; i++) {
       if constexpr (Index) out[i] = heap[i];
@@ -201,16 +212,13 @@ template <class T, bool Max, bool Index> class k_selection {
   const T *v_;
   int k_;
 
-  bool has_nan(int a, int b) const
+  static bool is_nan(T x) { return x != x; }
+
+  static out_t *give_up(out_t *out, int *heap)
   {
-    if constexpr (std::is_same_v<T, double>) {
-      bool nan = false;
-      for (const double *p = v_ + a, *e = v_ + b + 1; p < e; p++) nan |= *p != *p;
-      return nan;
-    } else {
-      (void)a, (void)b;
-      return false;
-    }
+    drop(heap);
+    drop(out);
+    return nullptr;
   }
 
   // Length of the selection over a range of r >= 1 elements.

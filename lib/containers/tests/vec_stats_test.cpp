@@ -307,6 +307,29 @@ TYPED_TEST(VecExtrema, KSelectionHeapMatchesMerge)
   }
 }
 
+// Every vector of length 4 over five values that tie in awkward ways (both
+// zeros compare equal, the ends equal the extrema's start values), every
+// range and every k.
+TYPED_TEST(VecExtrema, KSelectionHeapMatchesMergeOnEveryRange)
+{
+  using T = TypeParam;
+  using A = Ext<T>;
+  const T alphabet[5] = {A::lowest, static_cast<T>(-0.0), 0, 1, A::highest};
+  const int n = 4;
+  auto v = make<T>({0, 0, 0, 0});
+  for (int code = 0; code < 625; code++) {
+    for (int i = 0, c = code; i < n; i++, c /= 5) v.get()[i] = alphabet[c % 5];
+    for (int a = 0; a < n; a++)
+      for (int b = a; b < n; b++)
+        for (int k = 0; k <= n + 1; k++) {
+          expect_heap_matches_merge<T, false, false>(v.get(), k, a, b);
+          expect_heap_matches_merge<T, true, false>(v.get(), k, a, b);
+          expect_heap_matches_merge<T, false, true>(v.get(), k, a, b);
+          expect_heap_matches_merge<T, true, true>(v.get(), k, a, b);
+        }
+  }
+}
+
 TEST(VecKSelection, NaNFollowsTheMergeRules)
 {
   // A NaN head never compares greater, so the merge takes whichever head sits
@@ -327,6 +350,14 @@ TEST(VecKSelection, NaNFollowsTheMergeRules)
   EXPECT_TRUE(holds(two.get(), {1, nan}));
   owned_vec all{vec_k_max(three.get(), INT_MAX)};
   EXPECT_TRUE(holds(all.get(), {1, nan, 2}));
+  // A NaN past the first k positions still sends the range to the merge,
+  // where the lone NaN of the right half goes first.
+  auto late = make<double>({1, 2, nan});
+  owned_vec lo{vec_k_min(late.get(), 1)}, hi{vec_k_max(late.get(), 1)};
+  EXPECT_TRUE(holds(lo.get(), {nan}));
+  EXPECT_TRUE(holds(hi.get(), {nan}));
+  owned_ivec lo_at{vec_k_min_index_between(late.get(), 1, 0, end)};
+  EXPECT_TRUE(holds(lo_at.get(), {2}));
 }
 
 TYPED_TEST(VecExtrema, MedianSortsACopy)
