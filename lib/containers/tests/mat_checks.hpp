@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "vec_checks.hpp"
 #include "zx_test.hpp"
 
 namespace mat_checks {
@@ -71,13 +72,9 @@ template <class T> std::vector<T> elems_of(const T *v)
   return std::vector<T>(v, v + Vec_header_of(v)->length);
 }
 
-}  // namespace mat_checks
-
-namespace mat_checks {
-
 template <class T> ::testing::AssertionResult vec_is(const T *v, const std::vector<T> &want)
 {
-  return rows_equal(Rows<T>{elems_of(v)}, Rows<T>{want});
+  return vec_checks::exactly(v, want);
 }
 
 }  // namespace mat_checks

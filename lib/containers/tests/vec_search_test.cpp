@@ -8,12 +8,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "vec_check.hpp"
+#include "vec_checks.hpp"
 #include "zx_test.hpp"
 
 namespace {
 
-using namespace vec_check;
+using namespace vec_checks;
 
 // ---- the operations every element type has ----------------------------------
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "vec_check.hpp"
+#include "vec_checks.hpp"
 #include "zx_test.hpp"
 
 namespace {
 
-using namespace vec_check;
+using namespace vec_checks;
 
 template <class T> struct Sparse;
 template <> struct Sparse<double> {

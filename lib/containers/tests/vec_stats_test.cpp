@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "containers/vec_stats_impl.hpp"
-#include "vec_check.hpp"
+#include "vec_checks.hpp"
 #include "zx_test.hpp"
 
 namespace {
 
-using namespace vec_check;
+using namespace vec_checks;
 
 const std::string kWarn = "## ZX Warning : io.cpp:80 ##  ";
 
