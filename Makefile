@@ -47,6 +47,7 @@ bench-deps: deps
 
 bench: bench-deps build
 	@for b in $$(find $(BUILD) -name '*_bench' -type f -perm -u+x); do echo "== $$b"; $$b; done
+	@echo "== wavelets against PyWavelets"; /usr/bin/python3 lib/transform/bench/pywt_peer.py $(BUILD)/lib/wavelet_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
