@@ -58,63 +58,6 @@ void build_stage_twiddles()
 
 FftKernels active_kernels{};
 
-// dst[i] = scale * src[i with its n bits reversed]. Up to N0 values the
-// copy also runs the first decimation-in-time stages (span 2 and 8 for odd
-// n >= 3, span 4 for even n) and returns true; longer arrays go tile by tile
-// as bitrev_permute does, and the copy returns false.
-template <bool Inv> bool bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
-{
-  const v2d f{scale, scale};
-  if (n <= 1) {
-    for (int i = 0; i < (1 << n); i++) store(dst + i, load<v2d>(src + i) * f);
-    return false;
-  }
-  if (n <= kFftLog2N0) {
-    // Position 8j + t reads r + rev3(t) N/8, and 4j + t reads r + rev2(t) N/4
-    // (r = the reversal of the block start).
-    const int shift = kFftLog2N0 - n, len = 1 << n;
-    const int *perm = fft_perm;
-    if (n & 1) {
-      Twiddle<v2d> w[3];
-      span8_twiddles(w);
-      const int e = len / 8;
-      for (int j = 0; j < len; j += 8) {
-        const cplx *s = src + (perm[j] >> shift);
-        const v2d x[8] = {load<v2d>(s) * f,         load<v2d>(s + 4 * e) * f, load<v2d>(s + 2 * e) * f,
-                          load<v2d>(s + 6 * e) * f, load<v2d>(s + e) * f,     load<v2d>(s + 5 * e) * f,
-                          load<v2d>(s + 3 * e) * f, load<v2d>(s + 7 * e) * f};
-        dit8_block<Inv>(dst + j, x, w);
-      }
-    } else {
-      for (int j = 0; j < len; j += 4) {
-        const cplx *s = src + (perm[j] >> shift);
-        const v2d a = load<v2d>(s) * f, b = load<v2d>(s + len / 2) * f;
-        const v2d c = load<v2d>(s + len / 4) * f, d = load<v2d>(s + 3 * len / 4) * f;
-        const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
-        store(dst + j, s0 + s2);
-        store(dst + j + 1, s1 + s3);
-        store(dst + j + 2, s0 - s2);
-        store(dst + j + 3, s1 - s3);
-      }
-    }
-    return true;
-  }
-  constexpr int B = 4;
-  const int m = n - 2 * B;
-  const size_t side = size_t(1) << B, mids = size_t(1) << m;
-  size_t rev[side];
-  for (uint32_t k = 0; k < side; k++) rev[k] = size_t(reverse_bits(k, B)) << (m + B);
-  for (size_t mid = 0; mid < mids; mid++) {
-    const cplx *from = src + (size_t(reverse_bits(uint32_t(mid), m)) << B);
-    for (size_t hi = 0; hi < side; hi++) {
-      cplx *to = dst + (hi << (m + B)) + (mid << B);
-      const cplx *col = from + reverse_bits(uint32_t(hi), B);
-      for (size_t lo = 0; lo < side; lo++) store(to + lo, load<v2d>(col + rev[lo]) * f);
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 const cplx *fft_stage_twiddles() { return stage_twiddles; }
@@ -255,8 +198,8 @@ void __cplx_swap(cplx *a, cplx *b)
   *b = t;
 }
 
-// The input is copied in bit-reversed order and transformed by decimation in
-// time, so no separate reordering pass is needed.
+// The kernels copy the input in bit-reversed order and transform it by
+// decimation in time, so no separate reordering pass is needed.
 cvec zx_fft(cvec x)
 {
   const int len = length_of(x);
@@ -264,8 +207,7 @@ cvec zx_fft(cvec x)
   fft_init();
   const int n = intlog2(len);
   cvec y = new_vec<cplx>(len, len);
-  const bool first_done = bitrev_copy<false>(y, x, n, 1.0);
-  fft_kernels().forward_from_bitrev(y, n, first_done);
+  fft_kernels().forward_copy(y, x, n, 1.0);
   return y;
 }
 
@@ -278,8 +220,7 @@ cvec zx_ifft(cvec X)
   cvec y = new_vec<cplx>(len, len);
   // 1/len is a power of two: scaling first gives the same values (unless they
   // are subnormal).
-  const bool first_done = bitrev_copy<true>(y, X, n, 1.0 / len);
-  fft_kernels().inverse(y, n, first_done);
+  fft_kernels().inverse_copy(y, X, n, 1.0 / len);
   return y;
 }
 

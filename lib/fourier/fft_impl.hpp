@@ -32,13 +32,18 @@ const BigRoots &fft_big_roots(int s);
 // the inverse not scaled; first_done skips the first stages when they have
 // run already (span 2 and 8 for odd n, span 4 for even n); inverse_times: the inverse of p[i] * h[i] (the
 // products of cmul), in place in p; forward_half_zero: forward for n >= 3
-// when p[2^(n-1) ..] are zeros, which it does not read.
+// when p[2^(n-1) ..] are zeros, which it does not read; forward_copy /
+// inverse_copy: out of place from src in natural order to dst (2^n values
+// that do not overlap src) in natural order, the inverse of scale * src[i]
+// not otherwise scaled.
 struct FftKernels {
   void (*forward)(cplx *p, int n);
   void (*forward_from_bitrev)(cplx *p, int n, bool first_done);
   void (*inverse)(cplx *p, int n, bool first_done);
   void (*inverse_times)(cplx *p, const cplx *h, int n);
   void (*forward_half_zero)(cplx *p, int n);
+  void (*forward_copy)(cplx *dst, const cplx *src, int n, double unused);
+  void (*inverse_copy)(cplx *dst, const cplx *src, int n, double scale);
 };
 // Two complex values per vector, the instruction set chosen for 256-bit
 // vectors where the compiler allows it; call only when the processor has AVX

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fourier/fft.h"
 #include "fourier/fft_impl.hpp"
 
 namespace zx::detail {
@@ -90,6 +91,22 @@ template <bool Inv, class V> inline V times_i(V x)
 // mod 4 go to the quarters 0, 1, 2, 3: the order of two radix-2 stages.
 // HalfZero: the quarters 2 and 3 are taken as zeros and not read (adding a
 // zero changes no value but the sign of a zero).
+// The butterfly of dif4 on four values in registers (storage order);
+// HalfZero: x2 and x3 are taken as zeros and not read.
+template <class V, bool HalfZero = false> inline void dif4_butterfly(V &x0, V &x1, V &x2, V &x3, const Twiddle<V> *w)
+{
+  const V a = x0, b = x1;
+  V t0 = a, t1 = a, t2 = b, t3 = times_i<false>(b);
+  if constexpr (!HalfZero) {
+    const V c = x2, d = x3;
+    t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
+  }
+  x0 = t0 + t2;
+  x1 = twiddle_mul<false>(t0 - t2, w[1]);
+  x2 = twiddle_mul<false>(t1 + t3, w[0]);
+  x3 = twiddle_mul<false>(t1 - t3, w[2]);
+}
+
 template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, size_t h, size_t blocks, Tw tw)
 {
   for (size_t i = 0; i < h; i += lanes<V>) {
@@ -97,16 +114,13 @@ template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, si
     tw(i, w);
     for (cplx *p0 = p + i, *e = p0 + 4 * h * blocks; p0 < e; p0 += 4 * h) {
       cplx *p1 = p0 + h, *p2 = p0 + 2 * h, *p3 = p0 + 3 * h;
-      const V a = load<V>(p0), b = load<V>(p1);
-      V t0 = a, t1 = a, t2 = b, t3 = times_i<false>(b);
-      if constexpr (!HalfZero) {
-        const V c = load<V>(p2), d = load<V>(p3);
-        t0 = a + c, t1 = a - c, t2 = b + d, t3 = times_i<false>(b - d);
-      }
-      store(p0, t0 + t2);
-      store(p1, twiddle_mul<false>(t0 - t2, w[1]));
-      store(p2, twiddle_mul<false>(t1 + t3, w[0]));
-      store(p3, twiddle_mul<false>(t1 - t3, w[2]));
+      V x0 = load<V>(p0), x1 = load<V>(p1), x2 = x0, x3 = x0;
+      if constexpr (!HalfZero) x2 = load<V>(p2), x3 = load<V>(p3);
+      dif4_butterfly<V, HalfZero>(x0, x1, x2, x3, w);
+      store(p0, x0);
+      store(p1, x1);
+      store(p2, x2);
+      store(p3, x3);
     }
   }
 }
@@ -114,6 +128,20 @@ template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, si
 // Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
 // The inverse direction undoes dif4 (times 4); the forward direction is its
 // conjugate, a forward transform from bit-reversed order to natural order.
+// The butterfly of dit4 on four values in registers (storage order).
+template <bool Inv, class V> inline void dit4_butterfly(V &x0, V &x1, V &x2, V &x3, const Twiddle<V> *w)
+{
+  const V u0 = x0;
+  const V u2 = twiddle_mul<Inv>(x1, w[1]);
+  const V u1 = twiddle_mul<Inv>(x2, w[0]);
+  const V u3 = twiddle_mul<Inv>(x3, w[2]);
+  const V s0 = u0 + u2, s1 = u0 - u2, s2 = u1 + u3, s3 = times_i<Inv>(u1 - u3);
+  x0 = s0 + s2;
+  x1 = s1 + s3;
+  x2 = s0 - s2;
+  x3 = s1 - s3;
+}
+
 template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, size_t blocks, Tw tw)
 {
   for (size_t i = 0; i < h; i += lanes<V>) {
@@ -121,17 +149,47 @@ template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, size_
     tw(i, w);
     for (cplx *p0 = p + i, *e = p0 + 4 * h * blocks; p0 < e; p0 += 4 * h) {
       cplx *p1 = p0 + h, *p2 = p0 + 2 * h, *p3 = p0 + 3 * h;
-      const V u0 = load<V>(p0);
-      const V u2 = twiddle_mul<Inv>(load<V>(p1), w[1]);
-      const V u1 = twiddle_mul<Inv>(load<V>(p2), w[0]);
-      const V u3 = twiddle_mul<Inv>(load<V>(p3), w[2]);
-      const V s0 = u0 + u2, s1 = u0 - u2, s2 = u1 + u3, s3 = times_i<Inv>(u1 - u3);
-      store(p0, s0 + s2);
-      store(p1, s1 + s3);
-      store(p2, s0 - s2);
-      store(p3, s1 - s3);
+      V x0 = load<V>(p0), x1 = load<V>(p1), x2 = load<V>(p2), x3 = load<V>(p3);
+      dit4_butterfly<Inv>(x0, x1, x2, x3, w);
+      store(p0, x0);
+      store(p1, x1);
+      store(p2, x2);
+      store(p3, x3);
     }
   }
+}
+
+// The three twiddles of index i of the stage of quarter span h (4h <= N0)
+// from the per-stage table.
+template <class V> inline void table_twiddles(const cplx *t, size_t h, size_t i, Twiddle<V> *w)
+{
+  const cplx *run = t + 6 * (h - 1) + i;
+  for (int k = 0; k < 3; k++) w[k] = Twiddle<V>{load<V>(run + 2 * k * h), load<V>(run + (2 * k + 1) * h)};
+}
+
+// The decimation-in-time radix-4 passes of span 2^s and 2^(s+2) (s >= 3,
+// 2^(s+2) <= N0) in one pass over `blocks` adjacent blocks of span 2^(s+2):
+// the sixteen values i + k 2^(s-2) of a block are closed under both stages,
+// so they are loaded once, go through the butterflies of pass4 of span 2^s
+// and then those of span 2^(s+2), and are stored once. Same operations as
+// the two passes.
+template <bool Inv, class V> inline void dit16(cplx *p, int s, size_t blocks)
+{
+  const size_t h = size_t(1) << (s - 2);
+  const cplx *t = fft_stage_twiddles();
+  for (cplx *q = p, *e = p + 16 * h * blocks; q < e; q += 16 * h)
+    for (size_t i = 0; i < h; i += lanes<V>) {
+      Twiddle<V> w[3];
+      table_twiddles<V>(t, h, i, w);
+      V x[16];
+      for (int k = 0; k < 16; k++) x[k] = load<V>(q + i + k * h);
+      for (int g = 0; g < 16; g += 4) dit4_butterfly<Inv>(x[g], x[g + 1], x[g + 2], x[g + 3], w);
+      for (int c = 0; c < 4; c++) {
+        table_twiddles<V>(t, 4 * h, i + c * h, w);
+        dit4_butterfly<Inv>(x[c], x[c + 4], x[c + 8], x[c + 12], w);
+      }
+      for (int k = 0; k < 16; k++) store(q + i + k * h, x[k]);
+    }
 }
 
 // x * h for one complex value each: the products and sums of cmul.
@@ -265,10 +323,8 @@ template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(
     }
   };
   if (s <= kFftLog2N0) {
-    const cplx *t = fft_stage_twiddles() + 6 * (h - 1);
-    run([t, h](size_t i, Twiddle<V> *w) {
-      for (int k = 0; k < 3; k++) w[k] = Twiddle<V>{load<V>(t + 2 * k * h + i), load<V>(t + (2 * k + 1) * h + i)};
-    });
+    const cplx *t = fft_stage_twiddles();
+    run([t, h](size_t i, Twiddle<V> *w) { table_twiddles<V>(t, h, i, w); });
   } else {
     const BigRoots &r = fft_big_roots(s);
     run([&r](size_t i, Twiddle<V> *w) {
@@ -285,12 +341,35 @@ template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(
   }
 }
 
+// The decimation-in-frequency radix-4 passes of span 2^s and 2^(s-2)
+// (s >= 6, 2^s <= N0) in one pass over `blocks` adjacent blocks of span 2^s:
+// the mirror image of dit16, the same operations as the two passes.
+template <class V> inline void dif16(cplx *p, int s, size_t blocks)
+{
+  const size_t h = size_t(1) << (s - 4);
+  const cplx *t = fft_stage_twiddles();
+  for (cplx *q = p, *e = p + 16 * h * blocks; q < e; q += 16 * h)
+    for (size_t i = 0; i < h; i += lanes<V>) {
+      Twiddle<V> w[3];
+      V x[16];
+      for (int k = 0; k < 16; k++) x[k] = load<V>(q + i + k * h);
+      for (int c = 0; c < 4; c++) {
+        table_twiddles<V>(t, 4 * h, i + c * h, w);
+        dif4_butterfly<V>(x[c], x[c + 4], x[c + 8], x[c + 12], w);
+      }
+      table_twiddles<V>(t, h, i, w);
+      for (int g = 0; g < 16; g += 4) dif4_butterfly<V>(x[g], x[g + 1], x[g + 2], x[g + 3], w);
+      for (int k = 0; k < 16; k++) store(q + i + k * h, x[k]);
+    }
+}
+
 // Decimation-in-frequency stages from span 2^s down to span 2 over all
-// blocks of 2^s in the 2^n values at p.
+// blocks of 2^s in the 2^n values at p (2^s <= N0).
 template <class V> inline void dif_stages(cplx *p, int n, int s)
 {
   const size_t len = size_t(1) << n;
-  for (; s >= 4; s -= 2) pass4<V, false, false>(p, s, len >> s);
+  for (; s >= 6; s -= 4) dif16<V>(p, s, len >> s);
+  if (s >= 4) pass4<V, false, false>(p, s, len >> s), s -= 2;
   if (s == 3) dif8(p, len);
   else if (s == 2) unit4<false, false>(p, len);
   else if (s == 1) unit2(p, len);
@@ -318,8 +397,8 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
       if (n >= 2 && !first_done) unit4<true, Inv>(p, len, mul);
       s = 4;
     }
-    for (; s <= n; s += 2)
-      pass4<V, true, Inv>(p, s, len >> s);
+    for (; s + 2 <= n; s += 4) dit16<Inv, V>(p, s, len >> (s + 2));
+    if (s <= n) pass4<V, true, Inv>(p, s, len >> s);
   } else {
     dif_stages<V>(p, n, n);
   }
@@ -365,6 +444,74 @@ template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_
   pass4<V, true, Inv>(p, n);
 }
 
+// dst[i] = scale * src[i with its n bits reversed]. Up to N0 values the
+// copy also runs the first decimation-in-time stages (span 2 and 8 for odd
+// n >= 3, span 4 for even n) and returns true; longer arrays go tile by tile
+// as bitrev_permute does, and the copy returns false.
+template <bool Inv, bool Scaled> bool bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
+{
+  const v2d f{scale, scale};
+  // x * f, or x itself when the scale is one (the product would be x).
+  auto scaled = [f](v2d x) { return Scaled ? x * f : x; };
+  if (n <= 1) {
+    for (int i = 0; i < (1 << n); i++) store(dst + i, scaled(load<v2d>(src + i)));
+    return false;
+  }
+  if (n <= kFftLog2N0) {
+    // Position 8j + t reads r + rev3(t) N/8, and 4j + t reads r + rev2(t) N/4
+    // (r = the reversal of the block start).
+    const int shift = kFftLog2N0 - n, len = 1 << n;
+    const int *perm = fft_perm;
+    if (n & 1) {
+      Twiddle<v2d> w[3];
+      span8_twiddles(w);
+      const int e = len / 8;
+      for (int j = 0; j < len; j += 8) {
+        const cplx *s = src + (perm[j] >> shift);
+        const v2d x[8] = {scaled(load<v2d>(s)),         scaled(load<v2d>(s + 4 * e)), scaled(load<v2d>(s + 2 * e)),
+                          scaled(load<v2d>(s + 6 * e)), scaled(load<v2d>(s + e)),     scaled(load<v2d>(s + 5 * e)),
+                          scaled(load<v2d>(s + 3 * e)), scaled(load<v2d>(s + 7 * e))};
+        dit8_block<Inv>(dst + j, x, w);
+      }
+    } else {
+      for (int j = 0; j < len; j += 4) {
+        const cplx *s = src + (perm[j] >> shift);
+        const v2d a = scaled(load<v2d>(s)), b = scaled(load<v2d>(s + len / 2));
+        const v2d c = scaled(load<v2d>(s + len / 4)), d = scaled(load<v2d>(s + 3 * len / 4));
+        const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
+        store(dst + j, s0 + s2);
+        store(dst + j + 1, s1 + s3);
+        store(dst + j + 2, s0 - s2);
+        store(dst + j + 3, s1 - s3);
+      }
+    }
+    return true;
+  }
+  constexpr int B = 4;
+  const int m = n - 2 * B;
+  const size_t side = size_t(1) << B, mids = size_t(1) << m;
+  size_t rev[side];
+  for (uint32_t k = 0; k < side; k++) rev[k] = size_t(reverse_bits(k, B)) << (m + B);
+  for (size_t mid = 0; mid < mids; mid++) {
+    const cplx *from = src + (size_t(reverse_bits(uint32_t(mid), m)) << B);
+    for (size_t hi = 0; hi < side; hi++) {
+      cplx *to = dst + (hi << (m + B)) + (mid << B);
+      const cplx *col = from + reverse_bits(uint32_t(hi), B);
+      for (size_t lo = 0; lo < side; lo++) store(to + lo, scaled(load<v2d>(col + rev[lo])));
+    }
+  }
+  return false;
+}
+
+// Transform of 2^n values from src to dst, both in natural order: the
+// inverse of scale * src (not otherwise scaled) or, with Inv false, the
+// forward transform of src (scale unused).
+template <class V, bool Inv> void from_input_entry(cplx *dst, const cplx *src, int n, double scale)
+{
+  const bool first_done = bitrev_copy<Inv, Inv>(dst, src, n, scale);
+  from_bitrev_kernel<V, Inv>(dst, n, first_done, nullptr);
+}
+
 template <class V, bool Inv> void from_bitrev_entry(cplx *p, int n, bool first_done)
 {
   from_bitrev_kernel<V, Inv>(p, n, first_done, nullptr);
@@ -378,8 +525,9 @@ template <class V> void inverse_times_entry(cplx *p, const cplx *h, int n)
 
 template <class V> FftKernels kernel_set()
 {
-  return FftKernels{&forward_kernel<V>, &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
-                    &inverse_times_entry<V>, &forward_half_zero_kernel<V>};
+  return FftKernels{&forward_kernel<V>,         &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
+                    &inverse_times_entry<V>,    &forward_half_zero_kernel<V>, &from_input_entry<V, false>,
+                    &from_input_entry<V, true>};
 }
 
 }  // namespace

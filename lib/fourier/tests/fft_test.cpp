@@ -304,6 +304,10 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
     EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.forward_from_bitrev(p, n, false); })) << "from_bitrev " << n;
     EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.inverse(p, n, false); })) << "inverse " << n;
     EXPECT_TRUE(run([n, &h](const auto &k, cplx *p) { k.inverse_times(p, h.get(), n); })) << "inverse_times " << n;
+    // Out of place: the copy kernels take x and leave their result in p.
+    EXPECT_TRUE(run([n, &x](const auto &k, cplx *p) { k.forward_copy(p, x.get(), n, 1.0); })) << "forward_copy " << n;
+    EXPECT_TRUE(run([n, &x, N](const auto &k, cplx *p) { k.inverse_copy(p, x.get(), n, 1.0 / N); }))
+        << "inverse_copy " << n;
     if (n >= 3) {
       EXPECT_TRUE(run([n, N](const auto &k, cplx *p) {
         for (int i = N / 2; i < N; i++) p[i] = zx_cplx(NAN, NAN);
