@@ -172,10 +172,11 @@ template <class V> inline void table_twiddles(const cplx *t, size_t h, size_t i,
 // the sixteen values i + k 2^(s-2) of a block are closed under both stages,
 // so they are loaded once, go through the butterflies of pass4 of span 2^s
 // and then those of span 2^(s+2), and are stored once. Same operations as
-// the two passes.
-template <bool Inv, class V> inline void dit16(cplx *p, int s, size_t blocks)
+// the two passes. H: h = 2^(s-2) fixed at compile time (0: taken from s),
+// so the sixteen offsets become constants.
+template <bool Inv, class V, size_t H = 0> inline void dit16(cplx *p, int s, size_t blocks)
 {
-  const size_t h = size_t(1) << (s - 2);
+  const size_t h = H ? H : size_t(1) << (s - 2);
   const cplx *t = fft_stage_twiddles();
   for (cplx *q = p, *e = p + 16 * h * blocks; q < e; q += 16 * h)
     for (size_t i = 0; i < h; i += lanes<V>) {
@@ -344,18 +345,22 @@ template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(
 // The decimation-in-frequency radix-4 passes of span 2^s and 2^(s-2)
 // (s >= 6, 2^s <= N0) in one pass over `blocks` adjacent blocks of span 2^s:
 // the mirror image of dit16, the same operations as the two passes.
-template <class V> inline void dif16(cplx *p, int s, size_t blocks)
+// HalfZero: the upper half of each block is taken as zeros and not read, as
+// in dif4. H as in dit16 (h = 2^(s-4)).
+template <class V, bool HalfZero = false, size_t H = 0> inline void dif16(cplx *p, int s, size_t blocks)
 {
-  const size_t h = size_t(1) << (s - 4);
+  const size_t h = H ? H : size_t(1) << (s - 4);
   const cplx *t = fft_stage_twiddles();
   for (cplx *q = p, *e = p + 16 * h * blocks; q < e; q += 16 * h)
     for (size_t i = 0; i < h; i += lanes<V>) {
       Twiddle<V> w[3];
       V x[16];
-      for (int k = 0; k < 16; k++) x[k] = load<V>(q + i + k * h);
+      for (int k = 0; k < (HalfZero ? 8 : 16); k++) x[k] = load<V>(q + i + k * h);
+      if constexpr (HalfZero)
+        for (int k = 8; k < 16; k++) x[k] = x[0];  // never read
       for (int c = 0; c < 4; c++) {
         table_twiddles<V>(t, 4 * h, i + c * h, w);
-        dif4_butterfly<V>(x[c], x[c + 4], x[c + 8], x[c + 12], w);
+        dif4_butterfly<V, HalfZero>(x[c], x[c + 4], x[c + 8], x[c + 12], w);
       }
       table_twiddles<V>(t, h, i, w);
       for (int g = 0; g < 16; g += 4) dif4_butterfly<V>(x[g], x[g + 1], x[g + 2], x[g + 3], w);
@@ -368,7 +373,11 @@ template <class V> inline void dif16(cplx *p, int s, size_t blocks)
 template <class V> inline void dif_stages(cplx *p, int n, int s)
 {
   const size_t len = size_t(1) << n;
-  for (; s >= 6; s -= 4) dif16<V>(p, s, len >> s);
+  for (; s >= 10; s -= 4) dif16<V>(p, s, len >> s);
+  // The last pair (spans 64 and 16, or 128 and 32) with its offsets fixed.
+  if (s >= 8) pass4<V, false, false>(p, s, len >> s), s -= 2;
+  if (s == 6) dif16<V, false, 4>(p, 6, len >> 6), s = 2;
+  if (s == 7) dif16<V, false, 8>(p, 7, len >> 7), s = 3;
   if (s >= 4) pass4<V, false, false>(p, s, len >> s), s -= 2;
   if (s == 3) dif8(p, len);
   else if (s == 2) unit4<false, false>(p, len);
@@ -397,6 +406,9 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
       if (n >= 2 && !first_done) unit4<true, Inv>(p, len, mul);
       s = 4;
     }
+    // The first pair (spans 16 and 64, or 32 and 128) with its offsets fixed.
+    if (s == 4 && n >= 6) dit16<Inv, V, 4>(p, 4, len >> 6), s = 8;
+    if (s == 5 && n >= 7) dit16<Inv, V, 8>(p, 5, len >> 7), s = 9;
     for (; s + 2 <= n; s += 4) dit16<Inv, V>(p, s, len >> (s + 2));
     if (s <= n) pass4<V, true, Inv>(p, s, len >> s);
   } else {
@@ -420,11 +432,20 @@ template <class V> void forward_kernel(cplx *p, int n)
 // read.
 template <class V> void forward_half_zero_kernel(cplx *p, int n)
 {
-  pass4<V, false, false, true>(p, n);
   if (n <= kFftLeafLog2) {
-    dif_stages<V>(p, n, n - 2);  // the quarters together, stage by stage
+    // The quarters together, stage by stage.
+    if (n >= 6) {
+      if (n == 6) dif16<V, true, 4>(p, 6, 1);  // offsets fixed for the Bluestein sizes of short lengths
+      else if (n == 7) dif16<V, true, 8>(p, 7, 1);
+      else dif16<V, true>(p, n, 1);
+      dif_stages<V>(p, n, n - 4);
+    } else {
+      pass4<V, false, false, true>(p, n);
+      dif_stages<V>(p, n, n - 2);
+    }
     return;
   }
+  pass4<V, false, false, true>(p, n);
   const size_t q = size_t(1) << (n - 2);
   for (int k = 0; k < 4; k++) forward_kernel<V>(p + k * q, n - 2);
 }
