@@ -193,11 +193,13 @@ template <bool Inv, class V, size_t H = 0> inline void dit16(cplx *p, int s, siz
     }
 }
 
-// x * h for one complex value each: the products and sums of cmul.
-inline v2d cmul_v(v2d x, v2d h)
+// x * h for each complex value: the products and sums of cmul.
+template <class V> inline V cmul_v(V x, V h)
 {
-  const v2d hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1) * v2d{-1.0, 1.0};
-  return x * hr + swap_parts(x) * hi;
+  V hr, hi;
+  if constexpr (lanes<V> == 1) hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1);
+  else hr = __builtin_shufflevector(h, h, 0, 0, 2, 2), hi = __builtin_shufflevector(h, h, 1, 1, 3, 3);
+  return x * hr + swap_parts(x) * (hi * splat2<V>(-1.0, 1.0));
 }
 
 // p[i] or, when mul is given, p[i] * mul[i].
@@ -206,13 +208,30 @@ inline v2d load_times(const cplx *p, const cplx *mul, size_t i)
   return mul ? cmul_v(load<v2d>(p + i), load<v2d>(mul + i)) : load<v2d>(p + i);
 }
 
+// load_times of i and i + 1, the two products in one vector when V holds two
+// values.
+template <class V> inline void load_times2(const cplx *p, const cplx *mul, size_t i, v2d &a, v2d &b)
+{
+  if constexpr (lanes<V> == 2) {
+    if (mul) {
+      const V r = cmul_v(load<V>(p + i), load<V>(mul + i));
+      a = __builtin_shufflevector(r, r, 0, 1);
+      b = __builtin_shufflevector(r, r, 2, 3);
+      return;
+    }
+  }
+  a = load_times(p, mul, i);
+  b = load_times(p, mul, i + 1);
+}
+
 // The span-4 stage pair with unit twiddles over all blocks of 4, the values
 // first multiplied by mul when it is given.
-template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n, const cplx *mul = nullptr)
+template <bool Dit, bool Inv, class V = v2d> inline void unit4(cplx *p, size_t n, const cplx *mul = nullptr)
 {
   for (size_t i = 0; i < n; i += 4) {
-    const v2d a = load_times(p, mul, i), b = load_times(p, mul, i + 1);
-    const v2d c = load_times(p, mul, i + 2), d = load_times(p, mul, i + 3);
+    v2d a, b, c, d;
+    load_times2<V>(p, mul, i, a, b);
+    load_times2<V>(p, mul, i + 2, c, d);
     cplx *q = p + i;
     if constexpr (Dit) {
       const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
@@ -273,13 +292,13 @@ inline void span8_twiddles(Twiddle<v2d> *w)
 
 // dit8_block over all blocks of 8, the values first multiplied by mul when
 // it is given.
-template <bool Inv> inline void dit8(cplx *p, size_t n, const cplx *mul)
+template <bool Inv, class V> inline void dit8(cplx *p, size_t n, const cplx *mul)
 {
   Twiddle<v2d> w[3];
   span8_twiddles(w);
   for (size_t i = 0; i < n; i += 8) {
     v2d x[8];
-    for (int k = 0; k < 8; k++) x[k] = load_times(p, mul, i + k);
+    for (int k = 0; k < 8; k += 2) load_times2<V>(p, mul, i + k, x[k], x[k + 1]);
     dit8_block<Inv>(p + i, x, w);
   }
 }
@@ -400,10 +419,10 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
       return;
     }
     if (n & 1) {
-      if (!first_done) dit8<Inv>(p, len, mul);
+      if (!first_done) dit8<Inv, V>(p, len, mul);
       s = 5;
     } else {
-      if (n >= 2 && !first_done) unit4<true, Inv>(p, len, mul);
+      if (n >= 2 && !first_done) unit4<true, Inv, V>(p, len, mul);
       s = 4;
     }
     // The first pair (spans 16 and 64, or 32 and 128) with its offsets fixed.
