@@ -172,10 +172,11 @@ template <class V> inline void table_twiddles(const cplx *t, size_t h, size_t i,
 // the sixteen values i + k 2^(s-2) of a block are closed under both stages,
 // so they are loaded once, go through the butterflies of pass4 of span 2^s
 // and then those of span 2^(s+2), and are stored once. Same operations as
-// the two passes.
-template <bool Inv, class V> inline void dit16(cplx *p, int s, size_t blocks)
+// the two passes. H: h = 2^(s-2) fixed at compile time (0: taken from s),
+// so the sixteen offsets become constants.
+template <bool Inv, class V, size_t H = 0> inline void dit16(cplx *p, int s, size_t blocks)
 {
-  const size_t h = size_t(1) << (s - 2);
+  const size_t h = H ? H : size_t(1) << (s - 2);
   const cplx *t = fft_stage_twiddles();
   for (cplx *q = p, *e = p + 16 * h * blocks; q < e; q += 16 * h)
     for (size_t i = 0; i < h; i += lanes<V>) {
@@ -192,11 +193,13 @@ template <bool Inv, class V> inline void dit16(cplx *p, int s, size_t blocks)
     }
 }
 
-// x * h for one complex value each: the products and sums of cmul.
-inline v2d cmul_v(v2d x, v2d h)
+// x * h for each complex value: the products and sums of cmul.
+template <class V> inline V cmul_v(V x, V h)
 {
-  const v2d hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1) * v2d{-1.0, 1.0};
-  return x * hr + swap_parts(x) * hi;
+  V hr, hi;
+  if constexpr (lanes<V> == 1) hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1);
+  else hr = __builtin_shufflevector(h, h, 0, 0, 2, 2), hi = __builtin_shufflevector(h, h, 1, 1, 3, 3);
+  return x * hr + swap_parts(x) * (hi * splat2<V>(-1.0, 1.0));
 }
 
 // p[i] or, when mul is given, p[i] * mul[i].
@@ -205,13 +208,30 @@ inline v2d load_times(const cplx *p, const cplx *mul, size_t i)
   return mul ? cmul_v(load<v2d>(p + i), load<v2d>(mul + i)) : load<v2d>(p + i);
 }
 
+// load_times of i and i + 1, the two products in one vector when V holds two
+// values.
+template <class V> inline void load_times2(const cplx *p, const cplx *mul, size_t i, v2d &a, v2d &b)
+{
+  if constexpr (lanes<V> == 2) {
+    if (mul) {
+      const V r = cmul_v(load<V>(p + i), load<V>(mul + i));
+      a = __builtin_shufflevector(r, r, 0, 1);
+      b = __builtin_shufflevector(r, r, 2, 3);
+      return;
+    }
+  }
+  a = load_times(p, mul, i);
+  b = load_times(p, mul, i + 1);
+}
+
 // The span-4 stage pair with unit twiddles over all blocks of 4, the values
 // first multiplied by mul when it is given.
-template <bool Dit, bool Inv> inline void unit4(cplx *p, size_t n, const cplx *mul = nullptr)
+template <bool Dit, bool Inv, class V = v2d> inline void unit4(cplx *p, size_t n, const cplx *mul = nullptr)
 {
   for (size_t i = 0; i < n; i += 4) {
-    const v2d a = load_times(p, mul, i), b = load_times(p, mul, i + 1);
-    const v2d c = load_times(p, mul, i + 2), d = load_times(p, mul, i + 3);
+    v2d a, b, c, d;
+    load_times2<V>(p, mul, i, a, b);
+    load_times2<V>(p, mul, i + 2, c, d);
     cplx *q = p + i;
     if constexpr (Dit) {
       const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
@@ -272,13 +292,13 @@ inline void span8_twiddles(Twiddle<v2d> *w)
 
 // dit8_block over all blocks of 8, the values first multiplied by mul when
 // it is given.
-template <bool Inv> inline void dit8(cplx *p, size_t n, const cplx *mul)
+template <bool Inv, class V> inline void dit8(cplx *p, size_t n, const cplx *mul)
 {
   Twiddle<v2d> w[3];
   span8_twiddles(w);
   for (size_t i = 0; i < n; i += 8) {
     v2d x[8];
-    for (int k = 0; k < 8; k++) x[k] = load_times(p, mul, i + k);
+    for (int k = 0; k < 8; k += 2) load_times2<V>(p, mul, i + k, x[k], x[k + 1]);
     dit8_block<Inv>(p + i, x, w);
   }
 }
@@ -344,18 +364,22 @@ template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(
 // The decimation-in-frequency radix-4 passes of span 2^s and 2^(s-2)
 // (s >= 6, 2^s <= N0) in one pass over `blocks` adjacent blocks of span 2^s:
 // the mirror image of dit16, the same operations as the two passes.
-template <class V> inline void dif16(cplx *p, int s, size_t blocks)
+// HalfZero: the upper half of each block is taken as zeros and not read, as
+// in dif4. H as in dit16 (h = 2^(s-4)).
+template <class V, bool HalfZero = false, size_t H = 0> inline void dif16(cplx *p, int s, size_t blocks)
 {
-  const size_t h = size_t(1) << (s - 4);
+  const size_t h = H ? H : size_t(1) << (s - 4);
   const cplx *t = fft_stage_twiddles();
   for (cplx *q = p, *e = p + 16 * h * blocks; q < e; q += 16 * h)
     for (size_t i = 0; i < h; i += lanes<V>) {
       Twiddle<V> w[3];
       V x[16];
-      for (int k = 0; k < 16; k++) x[k] = load<V>(q + i + k * h);
+      for (int k = 0; k < (HalfZero ? 8 : 16); k++) x[k] = load<V>(q + i + k * h);
+      if constexpr (HalfZero)
+        for (int k = 8; k < 16; k++) x[k] = x[0];  // never read
       for (int c = 0; c < 4; c++) {
         table_twiddles<V>(t, 4 * h, i + c * h, w);
-        dif4_butterfly<V>(x[c], x[c + 4], x[c + 8], x[c + 12], w);
+        dif4_butterfly<V, HalfZero>(x[c], x[c + 4], x[c + 8], x[c + 12], w);
       }
       table_twiddles<V>(t, h, i, w);
       for (int g = 0; g < 16; g += 4) dif4_butterfly<V>(x[g], x[g + 1], x[g + 2], x[g + 3], w);
@@ -368,7 +392,11 @@ template <class V> inline void dif16(cplx *p, int s, size_t blocks)
 template <class V> inline void dif_stages(cplx *p, int n, int s)
 {
   const size_t len = size_t(1) << n;
-  for (; s >= 6; s -= 4) dif16<V>(p, s, len >> s);
+  for (; s >= 10; s -= 4) dif16<V>(p, s, len >> s);
+  // The last pair (spans 64 and 16, or 128 and 32) with its offsets fixed.
+  if (s >= 8) pass4<V, false, false>(p, s, len >> s), s -= 2;
+  if (s == 6) dif16<V, false, 4>(p, 6, len >> 6), s = 2;
+  if (s == 7) dif16<V, false, 8>(p, 7, len >> 7), s = 3;
   if (s >= 4) pass4<V, false, false>(p, s, len >> s), s -= 2;
   if (s == 3) dif8(p, len);
   else if (s == 2) unit4<false, false>(p, len);
@@ -391,12 +419,15 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
       return;
     }
     if (n & 1) {
-      if (!first_done) dit8<Inv>(p, len, mul);
+      if (!first_done) dit8<Inv, V>(p, len, mul);
       s = 5;
     } else {
-      if (n >= 2 && !first_done) unit4<true, Inv>(p, len, mul);
+      if (n >= 2 && !first_done) unit4<true, Inv, V>(p, len, mul);
       s = 4;
     }
+    // The first pair (spans 16 and 64, or 32 and 128) with its offsets fixed.
+    if (s == 4 && n >= 6) dit16<Inv, V, 4>(p, 4, len >> 6), s = 8;
+    if (s == 5 && n >= 7) dit16<Inv, V, 8>(p, 5, len >> 7), s = 9;
     for (; s + 2 <= n; s += 4) dit16<Inv, V>(p, s, len >> (s + 2));
     if (s <= n) pass4<V, true, Inv>(p, s, len >> s);
   } else {
@@ -420,11 +451,20 @@ template <class V> void forward_kernel(cplx *p, int n)
 // read.
 template <class V> void forward_half_zero_kernel(cplx *p, int n)
 {
-  pass4<V, false, false, true>(p, n);
   if (n <= kFftLeafLog2) {
-    dif_stages<V>(p, n, n - 2);  // the quarters together, stage by stage
+    // The quarters together, stage by stage.
+    if (n >= 6) {
+      if (n == 6) dif16<V, true, 4>(p, 6, 1);  // offsets fixed for the Bluestein sizes of short lengths
+      else if (n == 7) dif16<V, true, 8>(p, 7, 1);
+      else dif16<V, true>(p, n, 1);
+      dif_stages<V>(p, n, n - 4);
+    } else {
+      pass4<V, false, false, true>(p, n);
+      dif_stages<V>(p, n, n - 2);
+    }
     return;
   }
+  pass4<V, false, false, true>(p, n);
   const size_t q = size_t(1) << (n - 2);
   for (int k = 0; k < 4; k++) forward_kernel<V>(p + k * q, n - 2);
 }
