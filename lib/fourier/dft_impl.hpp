@@ -48,7 +48,7 @@ inline cplx *chirp_finish(cplx *y, const cplx *H, int m, const cplx *post, doubl
   else fft_forward(y, m);
   fft_kernels().inverse_times(y, H, m);  // the product y * H runs inside the first stage
   y[0] = cscale(y[0], s);
-  for (int n = 1; n < len; n++) y[n] = cmul(y[n], post[n]);
+  fft_kernels().multiply(y + 1, y + 1, post + 1, len - 1);
   return _cvec_set_length(y, len);
 }
 
@@ -62,7 +62,7 @@ inline cplx *zero_extended(const cplx *x, int m, const cplx *pre)
   cplx *y = new_vec<cplx>(M, M);
   y[0] = x[0];
   if (pre)
-    for (int i = 1; i < len; i++) y[i] = cmul(x[i], pre[i]);
+    fft_kernels().multiply(y + 1, x + 1, pre + 1, len - 1);
   else
     for (int i = 1; i < len; i++) y[i] = x[i];
   for (int i = len; i < zeros_end; i++) y[i] = cplx_0;

@@ -35,7 +35,8 @@ const BigRoots &fft_big_roots(int s);
 // when p[2^(n-1) ..] are zeros, which it does not read; forward_copy /
 // inverse_copy: out of place from src in natural order to dst (2^n values
 // that do not overlap src) in natural order, the inverse of scale * src[i]
-// not otherwise scaled.
+// not otherwise scaled; multiply: dst[i] = a[i] * b[i] for i < count with
+// the products and sums of cmul (dst may be a).
 struct FftKernels {
   void (*forward)(cplx *p, int n);
   void (*forward_from_bitrev)(cplx *p, int n, bool first_done);
@@ -44,6 +45,7 @@ struct FftKernels {
   void (*forward_half_zero)(cplx *p, int n);
   void (*forward_copy)(cplx *dst, const cplx *src, int n, double unused);
   void (*inverse_copy)(cplx *dst, const cplx *src, int n, double scale);
+  void (*multiply)(cplx *dst, const cplx *a, const cplx *b, int count);
 };
 // Two complex values per vector, the instruction set chosen for 256-bit
 // vectors where the compiler allows it; call only when the processor has AVX

@@ -563,11 +563,19 @@ template <class V> void inverse_times_entry(cplx *p, const cplx *h, int n)
   else from_bitrev_kernel<V, true>(p, n, false, h);
 }
 
+template <class V> void multiply_entry(cplx *dst, const cplx *a, const cplx *b, int count)
+{
+  const size_t len = count > 0 ? size_t(count) : 0;
+  size_t i = 0;
+  for (; i + lanes<V> <= len; i += lanes<V>) store(dst + i, cmul_v(load<V>(a + i), load<V>(b + i)));
+  for (; i < len; i++) store(dst + i, cmul_v(load<v2d>(a + i), load<v2d>(b + i)));
+}
+
 template <class V> FftKernels kernel_set()
 {
   return FftKernels{&forward_kernel<V>,         &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
                     &inverse_times_entry<V>,    &forward_half_zero_kernel<V>, &from_input_entry<V, false>,
-                    &from_input_entry<V, true>};
+                    &from_input_entry<V, true>, &multiply_entry<V>};
 }
 
 }  // namespace

@@ -308,6 +308,7 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
     EXPECT_TRUE(run([n, &x](const auto &k, cplx *p) { k.forward_copy(p, x.get(), n, 1.0); })) << "forward_copy " << n;
     EXPECT_TRUE(run([n, &x, N](const auto &k, cplx *p) { k.inverse_copy(p, x.get(), n, 1.0 / N); }))
         << "inverse_copy " << n;
+    EXPECT_TRUE(run([N, &h](const auto &k, cplx *p) { k.multiply(p, p, h.get(), N); })) << "multiply " << n;
     if (n >= 3) {
       EXPECT_TRUE(run([n, N](const auto &k, cplx *p) {
         for (int i = N / 2; i < N; i++) p[i] = zx_cplx(NAN, NAN);
