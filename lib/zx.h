@@ -24,7 +24,7 @@
 #include "zx/io/io.h"
 #include "zx/random/random.h"
 #include "zx/math/functions.h"
-#include "zx/math/special.h"
+#include "zx/math/mathfun.h"
 #include "zx/math/calculus.h"
 
 #endif

@@ -1,11 +1,11 @@
 // Diagnostics and the library's printer.
 //
 // zx_vfprintf walks the format one character at a time. Each of the markers %,
-// $ and # opens a specification that runs to the first letter of its set
+// $ and # opens a conversion that runs to the first letter of its set
 // ("sdxcfgpzP", "idxbfgvzP", "idxbfgmzP"); everything between is copied as it
-// stands. A $ conversion prints a whole vector as "[e0 e1 ...]" with the
-// specification turned into a scalar one; a # conversion prints a matrix row by
-// row with the specification turned into a vector one. Element sizes are
+// stands. A $ conversion prints a whole vector as "[e0 e1 ...]" with its
+// format turned into a scalar one; a # conversion prints a matrix row by row
+// with its format turned into a vector one. Element sizes are
 // checked against the vector header before anything of a vector is printed.
 #include "io/io.h"
 

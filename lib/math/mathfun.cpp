@@ -1,6 +1,6 @@
 // Special functions. The decimal constants are the ones the results are
 // defined by; they are used as written, not recomputed.
-#include "math/special.h"
+#include "math/mathfun.h"
 
 #include <cmath>
 #include <cstdint>

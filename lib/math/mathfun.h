@@ -1,7 +1,7 @@
 /* Special functions: inverse error function, binomial coefficients, log-domain
    addition, log-gamma and the logistic sigmoid. */
-#ifndef ZX_MATH_SPECIAL_H
-#define ZX_MATH_SPECIAL_H
+#ifndef ZX_MATH_MATHFUN_H
+#define ZX_MATH_MATHFUN_H
 
 #include "../containers/vec.h"
 
