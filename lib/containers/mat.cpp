@@ -20,7 +20,7 @@ void **resize_row_list(void **m, int n)
 {
   Vec_header *h = header_of(m);
   int height = h->length, old_cap = h->length_max, es = row_size(m), w = length_of(m[0]);
-  for (int i = n; i < old_cap; i++) std::free(header_of(m[i])->block);
+  for (int i = n; i < old_cap; i++) drop(m[i]);
   h->length = old_cap < n ? old_cap : n;  // copy every kept slot, not only the rows in use
   void **r = static_cast<void **>(__Vec_new_realloc(m, static_cast<int>(sizeof(void *)), height, n));
   for (int i = old_cap; i < n; i++) r[i] = __Vec_new_alloc(es, w, w);
@@ -45,7 +45,7 @@ void **insert_row(void **m, int i, void *r)
 {
   int n = length_of(m);
   if (n + 1 > capacity_of(m)) m = resize_row_list(m, grown_capacity(n));
-  std::free(header_of(m[n])->block);
+  drop(m[n]);
   for (int k = n; k > i; k--) m[k] = m[k - 1];
   m[i] = r;
   header_of(m)->length = n + 1;
@@ -285,8 +285,8 @@ void *__Mat_new(int element_size, int h, int w) { return __Mat_new_alloc(element
 void __Mat_delete(void *m)
 {
   void **rows = static_cast<void **>(m);
-  for (int i = 0, n = capacity_of(rows); i < n; i++) std::free(header_of(rows[i])->block);
-  std::free(header_of(rows)->block);
+  for (int i = 0, n = capacity_of(rows); i < n; i++) drop(rows[i]);
+  drop(rows);
 }
 
 void *__Mat_copy(void *dst, const void *src)

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "containers/elem_traits.hpp"
@@ -14,6 +15,9 @@ namespace zx::detail {
 inline Vec_header *header_of(const void *v) { return Vec_header_of(v); }
 template <class T> int length_of(const T *v) { return header_of(v)->length; }
 template <class T> int capacity_of(const T *v) { return header_of(v)->length_max; }
+
+// Releases a vector of any type: frees its block (a no-op for the null vectors).
+inline void drop(const void *v) { std::free(header_of(v)->block); }
 
 // Growth on insertion: n -> 4n/3 + 1 (1, 2, 3, 5, 7, 10, ...). 4n overflows an
 // int from n = 2^29 on, so the product is formed in 64 bits and the result

@@ -70,7 +70,7 @@ void *__Vec_new_realloc(void *v, int element_size, int length, int length_max)
     // only the first length_max elements.
     int n = old->length < length_max ? old->length : length_max;
     std::memcpy(w, v, static_cast<size_t>(n) * static_cast<size_t>(element_size));
-    std::free(old->block);
+    zx::detail::drop(v);
   }
   return w;
 }
@@ -102,11 +102,10 @@ vec vec_new(int n) { return new_vec<double>(n, n); }
 ivec ivec_new(int n) { return new_vec<int>(n, n); }
 bvec bvec_new(int n) { return new_vec<byte>(n, n); }
 cvec cvec_new(int n) { return new_vec<cplx>(n, n); }
-// Freeing the null block of a null vector is a no-op.
-void vec_delete(vec v) { std::free(header_of(v)->block); }
-void ivec_delete(ivec v) { std::free(header_of(v)->block); }
-void bvec_delete(bvec v) { std::free(header_of(v)->block); }
-void cvec_delete(cvec v) { std::free(header_of(v)->block); }
+void vec_delete(vec v) { drop(v); }
+void ivec_delete(ivec v) { drop(v); }
+void bvec_delete(bvec v) { drop(v); }
+void cvec_delete(cvec v) { drop(v); }
 
 vec _vec_set_length(vec v, int N) { return set_length(v, N); }
 ivec _ivec_set_length(ivec v, int N) { return set_length(v, N); }

@@ -17,8 +17,6 @@ namespace zx::detail {
 
 using qsort_cmp = int (*)(const void *, const void *);
 
-template <class T> void drop(T *v) { std::free(header_of(v)->block); }
-
 // The argument type of searches and generators: bvec takes an int and uses its
 // low 8 bits.
 template <class T> using arg_t = std::conditional_t<std::is_same_v<T, byte>, int, T>;
