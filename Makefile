@@ -5,9 +5,13 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
 BENCH_PACKAGES = python3-pywt python3-numpy time
+FUZZ_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 4
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build demo test sanitize bench bench-deps clean
+.PHONY: all deps build demo test sanitize bench bench-deps clean fuzz-deps fuzz-build fuzz-smoke
 
 all: build
 
@@ -49,5 +53,18 @@ bench: bench-deps build
 	@for b in $$(find $(BUILD) -name '*_bench' -type f -perm -u+x); do echo "== $$b"; $$b; done
 	@echo "== wavelets against PyWavelets"; /usr/bin/python3 lib/transform/bench/pywt_peer.py $(BUILD)/lib/wavelet_bench
 
+# libFuzzer programs (fuzz/) built with clang, ASan and UBSan; the smoke run
+# gives each FUZZ_SECONDS, FUZZ_PARALLEL at a time, and fails on any finding.
+fuzz-deps: deps
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(FUZZ_PACKAGES)"
+
+fuzz-build: fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DZX_FUZZ=ON -DZX_BUILD_TESTS=OFF -DZX_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz-smoke: fuzz-build
+	fuzz/smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
