@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 extern "C" [[noreturn]] void __real_exit(int status);
@@ -31,19 +32,20 @@ std::jmp_buf *exit_target = nullptr;
 int exit_code = 0;
 
 namespace {
+// An anonymous in-memory file: no file system work per input.
+int scratch_fd = -1;
 std::string scratch_path;
-void remove_scratch() { unlink(scratch_path.c_str()); }
 }  // namespace
 
 const char *as_file(const uint8_t *data, size_t size)
 {
-  if (scratch_path.empty()) {
-    const char *tmp = std::getenv("TMPDIR");
-    scratch_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zx_fuzz_" + std::to_string(getpid());
-    std::atexit(remove_scratch);
+  if (scratch_fd < 0) {
+    scratch_fd = memfd_create("zx_fuzz_input", 0);
+    check(scratch_fd >= 0, "cannot create the scratch file");
+    scratch_path = "/proc/self/fd/" + std::to_string(scratch_fd);
   }
-  std::FILE *f = std::fopen(scratch_path.c_str(), "wb");
-  check(f && std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0, "cannot write the scratch file");
+  check(ftruncate(scratch_fd, 0) == 0 && pwrite(scratch_fd, data, size, 0) == static_cast<ssize_t>(size),
+        "cannot write the scratch file");
   return scratch_path.c_str();
 }
 

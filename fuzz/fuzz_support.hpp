@@ -9,7 +9,7 @@
 
 namespace zx_fuzz {
 
-// Writes the bytes to this process's scratch file and returns its path.
+// Writes the bytes to this process's scratch file (in memory) and returns its path.
 const char *as_file(const uint8_t *data, size_t size);
 
 // Set while a call runs under exit_status: exit() jumps back here.
