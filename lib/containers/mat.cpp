@@ -62,13 +62,15 @@ void **delete_row(void **m, int i)
   return m;
 }
 
-template <class T> T **as(void **m) { return reinterpret_cast<T **>(m); }
-template <class T> void **any(T **m) { return reinterpret_cast<void **>(m); }
+// The row-list operations work on untyped row pointers; these convert a typed
+// matrix to that view and back.
+template <class T> T **typed_rows(void **m) { return reinterpret_cast<T **>(m); }
+template <class T> void **untyped_rows(T **m) { return reinterpret_cast<void **>(m); }
 
-template <class T> Mat<T> set_height(Mat<T> m, int h) { return as<T>(set_height_any(any(m), h)); }
-template <class T> Mat<T> set_height_max(Mat<T> m, int n) { return as<T>(set_height_max_any(any(m), n)); }
-template <class T> Mat<T> ins_row(Mat<T> m, int i, T *r) { return as<T>(insert_row(any(m), i, r)); }
-template <class T> Mat<T> del_row(Mat<T> m, int i) { return as<T>(delete_row(any(m), i)); }
+template <class T> Mat<T> set_height(Mat<T> m, int h) { return typed_rows<T>(set_height_any(untyped_rows(m), h)); }
+template <class T> Mat<T> set_height_max(Mat<T> m, int n) { return typed_rows<T>(set_height_max_any(untyped_rows(m), n)); }
+template <class T> Mat<T> ins_row(Mat<T> m, int i, T *r) { return typed_rows<T>(insert_row(untyped_rows(m), i, r)); }
+template <class T> Mat<T> del_row(Mat<T> m, int i) { return typed_rows<T>(delete_row(untyped_rows(m), i)); }
 template <class T> Mat<T> pop_row(Mat<T> m)
 {
   header_of(m)->length--;
