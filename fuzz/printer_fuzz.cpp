@@ -5,11 +5,11 @@
 // (marker, then everything up to the first letter of the marker's set). Each
 // conversion gets an argument of the type it reads, built from the value
 // bytes: vectors and matrices of every element type, sometimes of the wrong
-// type (which the printer must refuse with a warning). A format the printer's
-// contract leaves undefined is skipped: an unterminated conversion, one longer
-// than 99 characters, or a specification stdio does not define for its
-// argument. The printed text is compared with a model built from snprintf of
-// each single specification.
+// type (which the printer must refuse with a warning). A format that ends
+// inside a conversion, or whose conversion passes 99 characters, must end the
+// process with status 1 after printing what came before. A specification stdio
+// does not define for its argument is skipped. The printed text is compared
+// with a model built from snprintf of each single specification.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -260,6 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   std::vector<Arg> args;
   std::string want;
   bool refused = false;  // after a refused vector the printer prints nothing more
+  bool ends = false;     // the format ends the process
 
   for (size_t p = 0; p < fmt.size();) {
     const char marker = fmt[p];
@@ -275,7 +276,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const char *letters = marker == '%' ? "sdxcfgpzP" : marker == '$' ? "idxbfgvzP" : "idxbfgmzP";
     size_t q = fmt.find_first_of(letters, p + 1);
-    if (q == std::string::npos || q - p + 1 > kSpecLen) return 0;
+    if (q == std::string::npos || q - p + 1 > kSpecLen) {
+      ends = !refused;
+      break;
+    }
     const std::string spec = fmt.substr(p, q - p + 1);
     const char letter = fmt[q];
     if (!defined_spec(spec.substr(1, spec.size() - 2), marker, letter)) return 0;
@@ -314,8 +318,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   size_t len = 0;
   FILE *sink = open_memstream(&buf, &len);
   zx_fuzz::check(sink != nullptr, "open_memstream failed");
-  call(sink, fmt.c_str(), args.data(), static_cast<int>(args.size()));
+  int status = zx_fuzz::exit_status([&] { call(sink, fmt.c_str(), args.data(), static_cast<int>(args.size())); });
   std::fclose(sink);
+  zx_fuzz::check(status == (ends ? 1 : -1), "zx_fprintf: wrong outcome");
   const bool ok = std::string(buf, len) == want;
   if (!ok) std::fprintf(stderr, "printed \"%.*s\"\nmodel   \"%s\"\n", static_cast<int>(len), buf, want.c_str());
   std::free(buf);
