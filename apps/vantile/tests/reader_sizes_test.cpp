@@ -1,6 +1,7 @@
 // The text readers at real sizes: every number of the file comes back in its
 // place, on both sides of the reader's first block of 4096 numbers and well
 // past it, whatever the white-space layout.
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -12,6 +13,8 @@ namespace {
 double number(long k) { return (k % 2 ? -1.0 : 1.0) * (static_cast<double>(k) + 0.25); }
 
 enum class Layout { Rows, OnePerLine, MixedBlanks };
+const char *const kLayoutNames[] = {"Rows", "OnePerLine", "MixedBlanks"};
+void PrintTo(Layout l, std::ostream *os) { *os << kLayoutNames[static_cast<int>(l)]; }
 
 // h groups of w numbers; Rows puts one group on a line, as the writer does.
 std::string write_numbers(const TempDir &dir, int h, int w, Layout layout)
@@ -79,10 +82,9 @@ TEST_P(ReaderSizes, EveryReaderKeepsEveryNumber)
 
 std::string case_name(const ::testing::TestParamInfo<Case> &info)
 {
-  static const char *const kNames[] = {"Rows", "OnePerLine", "MixedBlanks"};
   const std::pair<int, int> shape = std::get<0>(info.param);
   return std::to_string(shape.first) + "x" + std::to_string(shape.second) + "_" +
-         kNames[static_cast<int>(std::get<1>(info.param))];
+         kLayoutNames[static_cast<int>(std::get<1>(info.param))];
 }
 
 // Counts 1, 4095, 4096, 4097, 4225, 10^5 and 10^6; LoadAlpha's len equals its

@@ -2,6 +2,7 @@
 // maximum and the written map against direct sums over every shift.
 #include <cfloat>
 #include <cstring>
+#include <ostream>
 
 #include "myfuns_impl.hpp"
 #include "vantile_test_support.hpp"
@@ -25,6 +26,10 @@ struct PairCase {
   int H, W, dr, dc;
   bool peak;  // two crops of one scene; otherwise two independent noise images
 };
+void PrintTo(const PairCase &c, std::ostream *os)
+{
+  *os << c.H << "x" << c.W << (c.peak ? " shifted by " + std::to_string(c.dr) + ", " + std::to_string(c.dc) : " noise");
+}
 
 class VantileSizes : public ::testing::TestWithParam<PairCase> {};
 
