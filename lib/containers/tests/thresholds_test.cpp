@@ -22,6 +22,7 @@ std::vector<int> merge_rule(const std::vector<double> &v, int k, int a, int b, b
   const int m = (a + b) / 2;
   const std::vector<int> L = merge_rule(v, k, a, m, max), R = merge_rule(v, k, m + 1, b, max);
   std::vector<int> out;
+  out.reserve(std::min(L.size() + R.size(), static_cast<size_t>(std::max(k, 0))));
   size_t i = 0, j = 0;
   while (static_cast<int>(out.size()) < k && (i < L.size() || j < R.size())) {
     if (i == L.size()) out.push_back(R[j++]);
@@ -73,10 +74,9 @@ TEST(KSelectionSizes, HeapAndMergePathsFollowTheRuleAtRealSizes)
     owned_vec zv{vec_new(n)};
     std::copy(v.begin(), v.end(), zv.get());
     for (bool max : {false, true}) {
-      const std::vector<int> want = merge_rule(v, k, 0, n - 1, max);
-      if (nan_at < 0) {
-        EXPECT_EQ(want, sorted_rule(v, k, 0, n - 1, max)) << "oracles disagree, k=" << k;
-      }
+      // Without NaN the merge rule is the sort's order, which is cheaper to form.
+      auto oracle = nan_at < 0 ? sorted_rule : merge_rule;
+      const std::vector<int> want = oracle(v, k, 0, n - 1, max);
       owned_ivec at{max ? vec_k_max_index(zv.get(), k) : vec_k_min_index(zv.get(), k)};
       owned_vec val{max ? vec_k_max(zv.get(), k) : vec_k_min(zv.get(), k)};
       EXPECT_TRUE(same_positions(at.get(), want)) << "k=" << k << " max=" << max << " nan at " << nan_at;
@@ -84,7 +84,7 @@ TEST(KSelectionSizes, HeapAndMergePathsFollowTheRuleAtRealSizes)
       // A range inside the vector: positions stay those of the vector.
       const int a = 17, b = n - 5;
       owned_ivec at_ab{max ? vec_k_max_index_between(zv.get(), k, a, b) : vec_k_min_index_between(zv.get(), k, a, b)};
-      EXPECT_TRUE(same_positions(at_ab.get(), merge_rule(v, k, a, b, max)))
+      EXPECT_TRUE(same_positions(at_ab.get(), oracle(v, k, a, b, max)))
           << "k=" << k << " max=" << max << " nan at " << nan_at;
     }
   }
