@@ -26,5 +26,6 @@
 #include "zx/math/functions.h"
 #include "zx/math/mathfun.h"
 #include "zx/math/calculus.h"
+#include "zx/source/source_stats.h"
 
 #endif
