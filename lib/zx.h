@@ -27,5 +27,6 @@
 #include "zx/math/mathfun.h"
 #include "zx/math/calculus.h"
 #include "zx/source/source_stats.h"
+#include "zx/source/source_gg.h"
 
 #endif
