@@ -19,6 +19,10 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 cc -std=c11 -Wall -Wextra -Werror "$consumer/client.c" -o "$tmp/client_pc" $(pkg-config --cflags --libs libzx)
 out=$("$tmp/client_pc")
 test "$out" = "$expect" || { echo "pkg-config client printed: $out"; exit 1; }
+# The installed source statistics objects, linked ahead of the archive.
+cc -std=c11 -Wall -Wextra -Werror "$consumer/../../lib/source/tests/source_objects_client.c" \
+  "$prefix/lib/source_stats.o" "$prefix/lib/source_gg.o" -o "$tmp/source_objects" $(pkg-config --cflags --libs libzx)
+"$tmp/source_objects" || { echo "source objects client failed"; exit 1; }
 
 cmake -S "$consumer" -B "$tmp/cbuild" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$tmp/cbuild" >/dev/null
