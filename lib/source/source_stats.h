@@ -25,9 +25,9 @@ double source_variance(vec pdf, vec symbol_values);
 
 /* New vector: the stationary distribution of P, taken as the normalized row
    sums of P^128 (seven squarings, no convergence test), which is where 128
-   steps lead from the uniform distribution; exact for chains that mix well
-   within 128 steps and for doubly stochastic ones. A non-square P ends the
-   process through zx_error. */
+   steps lead from the uniform distribution: accurate for chains that mix
+   within 128 steps and for doubly stochastic ones, not the limit of a slower
+   chain. A non-square P ends the process through zx_error. */
 vec markov_marg_pdf(mat P);
 /* Entropy rate in bits per symbol: -sum of pi_i P[j][i] log2 P[j][i] over
    P[j][i] > 0, pi = markov_marg_pdf(P). A non-square P ends the process. */
