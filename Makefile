@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-BENCH_PACKAGES = python3-pywt python3-numpy time
+BENCH_PACKAGES = python3-pywt python3-numpy python3-scipy time
 DEB_PACKAGES += valgrind
 CLANG_PACKAGES = clang
 FUZZ_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev
@@ -70,6 +70,7 @@ bench-deps: deps
 bench: bench-deps build
 	@for b in $$(find $(BUILD) -name '*_bench' -type f -perm -u+x); do echo "== $$b"; $$b; done
 	@echo "== wavelets against PyWavelets"; /usr/bin/python3 lib/transform/bench/pywt_peer.py $(BUILD)/lib/wavelet_bench
+	@echo "== source statistics against NumPy and SciPy"; /usr/bin/python3 lib/source/bench/numpy_peer.py $(BUILD)/lib/source_bench
 
 # libFuzzer programs (fuzz/) built with clang, ASan and UBSan; the smoke run
 # gives each FUZZ_SECONDS, FUZZ_PARALLEL at a time, and fails on any finding.
