@@ -9,7 +9,7 @@ trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libzx.pc \
-         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o bin/Vantile; do
+         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o bin/Vantile bin/codaview; do
   test -e "$prefix/$f" || { echo "missing $f"; exit 1; }
 done
 expect='[0.000000 0.500000 1.000000 1.500000 2.000000]'
