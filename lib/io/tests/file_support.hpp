@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,11 +37,21 @@ inline std::string write_bytes(const ScratchDir &dir, const std::string &name, c
 
 inline std::string fixture(const std::string &name) { return std::string(ZX_TEST_DATA) + "/" + name; }
 
-// Ends a forked child as an unprivileged user when run as root, so that a
-// file without write permission really cannot be opened for writing.
+// Goes on as an unprivileged user when run as root, so that a file without
+// write permission really cannot be opened for writing; for forked children.
 inline void drop_write_rights()
 {
   if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+}
+// Whether drop_write_rights can work here (a root without the right to
+// change user cannot test write permission).
+inline bool can_drop_write_rights()
+{
+  if (geteuid() != 0) return true;
+  const pid_t pid = fork();
+  if (pid == 0) _exit(setuid(65534) == 0 ? 0 : 1);
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Whether a command is on the PATH.

@@ -312,6 +312,7 @@ TEST(PnmReadDeathTest, ReadOnlyFileIsRead)
   ScratchDir dir;
   const std::string path = write_bytes(dir, "ro.pgm", as_bytes("P5 2 1 255\n") + bytes{3, 4});
   chmod(path.c_str(), 0444);
+  if (!can_drop_write_rights()) GTEST_SKIP() << "running as root without the right to change user";
   auto child = [&] {
         drop_write_rights();
         mat m = mat_pgm_read(path.c_str());

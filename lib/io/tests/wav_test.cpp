@@ -455,6 +455,7 @@ TEST(WavReadDeathTest, ReadOnlyFileIsRead)
   h.data_size = 2;
   const std::string path = write_wav(dir, "ro.wav", h, bytes{7, 0});
   chmod(path.c_str(), 0444);
+  if (!can_drop_write_rights()) GTEST_SKIP() << "running as root without the right to change user";
   auto child = [&] {
         drop_write_rights();
         int ch, rate, depth, len;
