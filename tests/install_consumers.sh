@@ -17,6 +17,7 @@ for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libz
 done
 if [ "$programs" = ON ]; then
   test -e "$prefix/bin/Vantile" || { echo "missing bin/Vantile"; exit 1; }
+  test -e "$prefix/bin/codaview" || { echo "missing bin/codaview"; exit 1; }
 fi
 
 # Every installed header is reached from zx.h, and each stands alone in C11.
