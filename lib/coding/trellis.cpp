@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <initializer_list>
 #include <utility>
 
 #include "containers/mat_arith.h"
@@ -26,25 +27,17 @@ namespace {
 
 constexpr double minus_inf = -std::numeric_limits<double>::infinity();
 
-// Array from malloc, released with its holder; running out of memory ends the
-// process through zx_error.
+// Working storage from malloc; every caller frees what it took before it
+// returns. Plain pointers rather than owning holders keep this unit free of
+// C++ runtime support, so its standalone object links into C programs.
+// Running out of memory ends the process through zx_error.
 template <class T>
-class Block {
-public:
-  explicit Block(size_t n) : p_(static_cast<T *>(std::malloc(n ? n * sizeof(T) : 1)))
-  {
-    if (!p_) zx_error("Out of memory for the working storage of a trellis decoder\n");
-  }
-  Block(Block &&o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  Block(const Block &) = delete;
-  Block &operator=(const Block &) = delete;
-  ~Block() { std::free(p_); }
-  T *get() const { return p_; }
-  T &operator[](size_t i) const { return p_[i]; }
-
-private:
-  T *p_;
-};
+T *alloc(size_t n)
+{
+  T *p = static_cast<T *>(std::malloc(n ? n * sizeof(T) : 1));
+  if (!p) zx_error("Out of memory for the working storage of a trellis decoder\n");
+  return p;
+}
 
 struct Edge {
   int from, to, label;
@@ -54,9 +47,14 @@ struct Edge {
 // The transitions of a trellis grouped by one end: the edges of group g are
 // edges[off[g]] .. edges[off[g + 1] - 1], in the order they were listed.
 struct Groups {
-  Block<Edge> edges;
-  Block<int> off;
+  Edge *edges;
+  int *off;
   int count;
+  void release() const
+  {
+    std::free(edges);
+    std::free(off);
+  }
 };
 
 // Every (s, l) with next[l][s] present, states outer and labels inner
@@ -67,7 +65,7 @@ Groups list_transitions(imat next, mat priors, bool state_major)
   int n = 0;
   for (int l = 0; l < L; l++)
     for (int s = 0; s < S; s++) n += next[l][s] != NULL_INDEX;
-  Groups g{Block<Edge>(static_cast<size_t>(n)), Block<int>(1), n};
+  Groups g{alloc<Edge>(static_cast<size_t>(n)), alloc<int>(1), n};
   g.off[0] = 0;
   int k = 0;
   const int outer = state_major ? S : L, inner = state_major ? L : S;
@@ -79,17 +77,19 @@ Groups list_transitions(imat next, mat priors, bool state_major)
   return g;
 }
 
-// Stable counting sort of a listing into S groups keyed by from or to.
+// Stable counting sort of a listing into S groups keyed by from or to; the
+// listing is released.
 Groups group_by(const Groups &list, int S, int Edge::*key)
 {
-  Groups g{Block<Edge>(static_cast<size_t>(list.count)), Block<int>(static_cast<size_t>(S) + 1),
-           list.count};
+  Groups g{alloc<Edge>(static_cast<size_t>(list.count)), alloc<int>(static_cast<size_t>(S) + 1), list.count};
   for (int s = 0; s <= S; s++) g.off[s] = 0;
   for (int k = 0; k < list.count; k++) g.off[list.edges[k].*key + 1]++;
   for (int s = 0; s < S; s++) g.off[s + 1] += g.off[s];
-  Block<int> fill(static_cast<size_t>(S));
+  int *fill = alloc<int>(static_cast<size_t>(S));
   for (int s = 0; s < S; s++) fill[s] = g.off[s];
   for (int k = 0; k < list.count; k++) g.edges[fill[list.edges[k].*key]++] = list.edges[k];
+  std::free(fill);
+  list.release();
   return g;
 }
 
@@ -148,20 +148,20 @@ ivec viterbi_run(mat obs, const Groups &in, int S, vec start, vec stop, ViterbiS
 {
   const int L = mat_height(obs), T = mat_width(obs);
   const Index none = std::numeric_limits<Index>::max();
-  Block<double> cur(static_cast<size_t>(S)), nxt(static_cast<size_t>(S)), bm(static_cast<size_t>(L));
-  Block<Index> from_table(static_cast<size_t>(T) * static_cast<size_t>(S));
-  for (int s = 0; s < S; s++) cur[s] = log_of<D>(start[s]);
-  const Edge *edges = in.edges.get();
-  const int *off = in.off.get();
-  double *c = cur.get(), *x = nxt.get();
+  double *c = alloc<double>(static_cast<size_t>(S)), *x = alloc<double>(static_cast<size_t>(S)),
+         *bm = alloc<double>(static_cast<size_t>(L));
+  Index *from_table = alloc<Index>(static_cast<size_t>(T) * static_cast<size_t>(S));
+  for (int s = 0; s < S; s++) c[s] = log_of<D>(start[s]);
+  const Edge *edges = in.edges;
+  const int *off = in.off;
   for (int t = 1; t <= T; t++) {
-    load_column(bm.get(), obs, L, t - 1);
-    Index *row = from_table.get() + static_cast<size_t>(t - 1) * static_cast<size_t>(S);
+    load_column(bm, obs, L, t - 1);
+    Index *row = from_table + static_cast<size_t>(t - 1) * static_cast<size_t>(S);
     for (int d = 0; d < S; d++) {
       double best = minus_inf;
       Index arg = none;
       for (int k = off[d], e = off[d + 1]; k < e; k++) {
-        const double m = extend<D>(c[edges[k].from], edges[k], bm.get());
+        const double m = extend<D>(c[edges[k].from], edges[k], bm);
         if (m > best) {
           best = m;
           arg = static_cast<Index>(k - off[d]);
@@ -182,7 +182,11 @@ ivec viterbi_run(mat obs, const Groups &in, int S, vec start, vec stop, ViterbiS
       bm_final = m;
     }
   }
+  std::free(c);
+  std::free(x);
+  std::free(bm);
   if (best < 0) {
+    std::free(from_table);
     zx_warning("No final state of the trellis is reachable (every path metric is -inf); "
                "returning an empty path\n");
     return ivec_new(0);
@@ -194,6 +198,7 @@ ivec viterbi_run(mat obs, const Groups &in, int S, vec start, vec stop, ViterbiS
     out[t] = e.label;
     best = e.from;
   }
+  std::free(from_table);
   return out;
 }
 
@@ -203,9 +208,11 @@ ivec viterbi_decode(mat obs, imat next, mat priors, vec start, vec stop, Viterbi
   const int S = imat_width(next);
   const Groups in = group_by(list_transitions(next, priors, true), S, &Edge::to);
   // One byte per state and step whenever no state has 255 or more entries.
-  if (largest_group(in, S) < std::numeric_limits<uint8_t>::max())
-    return viterbi_run<D, uint8_t>(obs, in, S, start, stop, side);
-  return viterbi_run<D, uint32_t>(obs, in, S, start, stop, side);
+  const ivec path = largest_group(in, S) < std::numeric_limits<uint8_t>::max()
+                        ? viterbi_run<D, uint8_t>(obs, in, S, start, stop, side)
+                        : viterbi_run<D, uint32_t>(obs, in, S, start, stop, side);
+  in.release();
+  return path;
 }
 
 // ---- BCJR ------------------------------------------------------------------
@@ -248,16 +255,16 @@ mat bcjr_run(mat obs, imat next, mat priors, vec start, vec stop, BcjrSide *side
   // Forward: into each state, labels outer and states inner. A-posteriori:
   // the same listing. Backward: out of each state, labels ascending.
   const Groups by_label = list_transitions(next, priors, false);
-  const Groups in = group_by(by_label, S, &Edge::to);
+  const Groups in = group_by(list_transitions(next, priors, false), S, &Edge::to);
   const Groups out = group_by(list_transitions(next, priors, true), S, &Edge::from);
-  Block<double> alpha((static_cast<size_t>(T) + 1) * SS), beta(SS), beta_prev(SS),
-      bm(static_cast<size_t>(L));
+  double *alpha = alloc<double>((static_cast<size_t>(T) + 1) * SS), *b1 = alloc<double>(SS),
+         *b0 = alloc<double>(SS), *bm = alloc<double>(static_cast<size_t>(L));
 
   for (int s = 0; s < S; s++) alpha[s] = start[s];
   for (int t = 1; t <= T; t++) {
-    load_column(bm.get(), obs, L, t - 1);
-    const double *a0 = alpha.get() + (t - 1) * SS;
-    double *a1 = alpha.get() + t * SS;
+    load_column(bm, obs, L, t - 1);
+    const double *a0 = alpha + (t - 1) * SS;
+    double *a1 = alpha + t * SS;
     for (int d = 0; d < S; d++) {
       double acc = 0;
       for (int k = in.off[d], e = in.off[d + 1]; k < e; k++) {
@@ -270,7 +277,7 @@ mat bcjr_run(mat obs, imat next, mat priors, vec start, vec stop, BcjrSide *side
     normalize(a1, S);
   }
 
-  double *b1 = beta.get(), *b0 = beta_prev.get();  // beta at steps t and t - 1
+  // b1 holds beta at step t, b0 receives it at step t - 1.
   if (side) {
     for (int s = 0; s < S; s++) b1[s] = 1.0 / S;
     side->backward = ivec_length(side->positions) - 1;
@@ -280,8 +287,8 @@ mat bcjr_run(mat obs, imat next, mat priors, vec start, vec stop, BcjrSide *side
   }
   mat A = mat_new_zeros(L, T);
   for (int t = T; t >= 1; t--) {
-    load_column(bm.get(), obs, L, t - 1);
-    const double *a0 = alpha.get() + (t - 1) * SS;
+    load_column(bm, obs, L, t - 1);
+    const double *a0 = alpha + (t - 1) * SS;
     for (int k = 0; k < by_label.count; k++) {
       const Edge &g = by_label.edges[k];
       A[g.label][t - 1] += a0[g.from] * b1[g.to] * (bm[g.label] * g.prior);
@@ -299,6 +306,10 @@ mat bcjr_run(mat obs, imat next, mat priors, vec start, vec stop, BcjrSide *side
     normalize(b0, S);
     std::swap(b0, b1);
   }
+  for (double *p : {alpha, b0, b1, bm}) std::free(p);
+  by_label.release();
+  in.release();
+  out.release();
 
   vec sums = mat_cols_sum(A);
   int empty = 0;
