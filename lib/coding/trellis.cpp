@@ -77,8 +77,8 @@ Groups list_transitions(imat next, mat priors, bool state_major)
   return g;
 }
 
-// Stable counting sort of a listing into S groups keyed by from or to; the
-// listing is released.
+// Stable counting sort of a listing into S groups keyed by from, to or
+// label; the listing is released.
 Groups group_by(const Groups &list, int S, int Edge::*key)
 {
   Groups g{alloc<Edge>(static_cast<size_t>(list.count)), alloc<int>(static_cast<size_t>(S) + 1), list.count};
@@ -139,6 +139,55 @@ struct ViterbiSide {
   }
 };
 
+// Fan-in of every state when all states are entered by the same number of
+// transitions, else 0.
+int uniform_fan_in(const Groups &g, int S)
+{
+  const int f = S > 0 ? g.off[1] - g.off[0] : 0;
+  for (int s = 1; s < S; s++)
+    if (g.off[s + 1] - g.off[s] != f) return 0;
+  return f;
+}
+
+// Steps 1 .. T of the recursion: metrics c of the states before the step, x
+// after it; row t - 1 of from_table receives, for each state, the position of
+// its winning candidate among the transitions entering it (none when no
+// candidate beat -inf). Fan > 0 is the fan-in of every state, fixed at
+// compile time so that the candidates of one state unroll; 0 reads it from
+// the group offsets. Returns the metrics after step T (c or x).
+template <Domain D, class Index, int Fan>
+double *viterbi_steps(mat obs, const Groups &in, int S, double *c, double *x, double *bm, Index *from_table,
+                      ViterbiSide *side)
+{
+  const int L = mat_height(obs), T = mat_width(obs);
+  const Index none = std::numeric_limits<Index>::max();
+  const Edge *edges = in.edges;
+  const int *off = in.off;
+  for (int t = 1; t <= T; t++) {
+    load_column(bm, obs, L, t - 1);
+    Index *row = from_table + static_cast<size_t>(t - 1) * static_cast<size_t>(S);
+    for (int d = 0; d < S; d++) {
+      const int first = Fan ? Fan * d : off[d], n = Fan ? Fan : off[d + 1] - off[d];
+      const Edge *e = edges + first;
+      double best = minus_inf;
+      Index arg = none;
+      for (int k = 0; k < n; k++) {
+        const double m = extend<D>(c[e[k].from], e[k], bm);
+        // Strictly greater: the first of equal candidates stays. Written as
+        // a select and a mask, since the outcome is unpredictable.
+        const bool take = m > best;
+        best = take ? m : best;
+        arg = static_cast<Index>(arg ^ ((arg ^ static_cast<Index>(k)) & (Index(0) - static_cast<Index>(take))));
+      }
+      x[d] = best;
+      row[d] = arg;
+    }
+    if (side) side->apply(x, S, t);
+    std::swap(c, x);
+  }
+  return c;
+}
+
 // The decoder proper. Index is wide enough for the position of a winning
 // candidate within the transitions entering one state; its largest value
 // marks a state that no candidate reached. stop is null for the side variant,
@@ -147,32 +196,14 @@ template <Domain D, class Index>
 ivec viterbi_run(mat obs, const Groups &in, int S, vec start, vec stop, ViterbiSide *side)
 {
   const int L = mat_height(obs), T = mat_width(obs);
-  const Index none = std::numeric_limits<Index>::max();
-  double *c = alloc<double>(static_cast<size_t>(S)), *x = alloc<double>(static_cast<size_t>(S)),
+  double *cur = alloc<double>(static_cast<size_t>(S)), *nxt = alloc<double>(static_cast<size_t>(S)),
          *bm = alloc<double>(static_cast<size_t>(L));
   Index *from_table = alloc<Index>(static_cast<size_t>(T) * static_cast<size_t>(S));
-  for (int s = 0; s < S; s++) c[s] = log_of<D>(start[s]);
-  const Edge *edges = in.edges;
-  const int *off = in.off;
-  for (int t = 1; t <= T; t++) {
-    load_column(bm, obs, L, t - 1);
-    Index *row = from_table + static_cast<size_t>(t - 1) * static_cast<size_t>(S);
-    for (int d = 0; d < S; d++) {
-      double best = minus_inf;
-      Index arg = none;
-      for (int k = off[d], e = off[d + 1]; k < e; k++) {
-        const double m = extend<D>(c[edges[k].from], edges[k], bm);
-        if (m > best) {
-          best = m;
-          arg = static_cast<Index>(k - off[d]);
-        }
-      }
-      x[d] = best;
-      row[d] = arg;
-    }
-    if (side) side->apply(x, S, t);
-    std::swap(c, x);
-  }
+  for (int s = 0; s < S; s++) cur[s] = log_of<D>(start[s]);
+  const int fan = uniform_fan_in(in, S);
+  const double *c = fan == 2   ? viterbi_steps<D, Index, 2>(obs, in, S, cur, nxt, bm, from_table, side)
+                    : fan == 4 ? viterbi_steps<D, Index, 4>(obs, in, S, cur, nxt, bm, from_table, side)
+                               : viterbi_steps<D, Index, 0>(obs, in, S, cur, nxt, bm, from_table, side);
   int best = -1;
   double bm_final = minus_inf;
   for (int s = 0; s < S; s++) {
@@ -182,8 +213,8 @@ ivec viterbi_run(mat obs, const Groups &in, int S, vec start, vec stop, ViterbiS
       bm_final = m;
     }
   }
-  std::free(c);
-  std::free(x);
+  std::free(cur);
+  std::free(nxt);
   std::free(bm);
   if (best < 0) {
     std::free(from_table);
@@ -194,7 +225,7 @@ ivec viterbi_run(mat obs, const Groups &in, int S, vec start, vec stop, ViterbiS
   ivec out = ivec_new(T);
   for (int t = T - 1; t >= 0; t--) {
     const Index arg = from_table[static_cast<size_t>(t) * static_cast<size_t>(S) + static_cast<size_t>(best)];
-    const Edge &e = edges[off[best] + arg];
+    const Edge &e = in.edges[in.off[best] + arg];
     out[t] = e.label;
     best = e.from;
   }
@@ -253,8 +284,8 @@ mat bcjr_run(mat obs, imat next, mat priors, vec start, vec stop, BcjrSide *side
   const int L = imat_height(next), S = imat_width(next), T = mat_width(obs);
   const size_t SS = static_cast<size_t>(S);
   // Forward: into each state, labels outer and states inner. A-posteriori:
-  // the same listing. Backward: out of each state, labels ascending.
-  const Groups by_label = list_transitions(next, priors, false);
+  // by label, states ascending. Backward: out of each state, labels ascending.
+  const Groups by_label = group_by(list_transitions(next, priors, false), L, &Edge::label);
   const Groups in = group_by(list_transitions(next, priors, false), S, &Edge::to);
   const Groups out = group_by(list_transitions(next, priors, true), S, &Edge::from);
   double *alpha = alloc<double>((static_cast<size_t>(T) + 1) * SS), *b1 = alloc<double>(SS),
@@ -289,9 +320,13 @@ mat bcjr_run(mat obs, imat next, mat priors, vec start, vec stop, BcjrSide *side
   for (int t = T; t >= 1; t--) {
     load_column(bm, obs, L, t - 1);
     const double *a0 = alpha + (t - 1) * SS;
-    for (int k = 0; k < by_label.count; k++) {
-      const Edge &g = by_label.edges[k];
-      A[g.label][t - 1] += a0[g.from] * b1[g.to] * (bm[g.label] * g.prior);
+    for (int l = 0; l < L; l++) {
+      double acc = 0;
+      for (int k = by_label.off[l], e = by_label.off[l + 1]; k < e; k++) {
+        const Edge &g = by_label.edges[k];
+        acc += a0[g.from] * b1[g.to] * (bm[l] * g.prior);
+      }
+      A[l][t - 1] = acc;
     }
     if (t == 1) break;  // beta at step 0 is never needed
     for (int s = 0; s < S; s++) {
