@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "coding_refs.hpp"
@@ -119,6 +120,8 @@ struct CodeCase {
   int feedback, memory;
 };
 
+void PrintTo(const CodeCase &c, std::ostream *os) { *os << c.name; }
+
 class Codes : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(Codes, EncoderMatchesShiftRegister)
@@ -177,6 +180,19 @@ TEST_P(Codes, ViterbiIsMaximumLikelihoodOnShortBlocks)
     owned_bvec dec{zx_viterbi_decode(c.get(), m.get())};
     EXPECT_EQ(to_std(dec.get()), arg) << "trial " << trial;
   }
+}
+
+TEST_P(Codes, LongNoisyBlockMatchesTheLiteralDecoder)
+{
+  const CodeCase &cc = GetParam();
+  owned_code c = make_code(cc.G, cc.feedback);
+  zx_seed(7);
+  const std::vector<int> bits = random_bits(40000);
+  const std::vector<double> y = bpsk_channel(reference_encode(cc.G, cc.feedback, bits), 0.8);
+  owned_mat m = label_metrics(y, c->n, 0.8);
+  owned_ivec path{logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics)};
+  EXPECT_EQ(to_std(path.get()),
+            reference_logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ struct TieCase {
   int T;
   std::vector<int> expected;
 };
+
+void PrintTo(const TieCase &c, std::ostream *os) { *os << c.name; }
 
 class ViterbiTies : public ::testing::TestWithParam<TieCase> {};
 
@@ -103,6 +106,11 @@ struct Shape {
   int S, L, T;
   double density;
 };
+
+void PrintTo(const Shape &s, std::ostream *os)
+{
+  *os << s.S << " states, " << s.L << " labels, " << s.T << " steps, density " << s.density;
+}
 
 class ShortTrellis : public ::testing::TestWithParam<Shape> {};
 
@@ -231,13 +239,19 @@ TEST(BcjrSide, AnEntryThatNeverMatchesStopsTheScanBehindIt)
       EXPECT_NEAR(B.get()[l][t], (t < 3 ? with : without)[l][t], 1e-13) << l << "," << t;
 }
 
-// Long random trellises and both sides of the traceback width switch (a
-// state entered by 254, 255 or 256 transitions), against the literal decoder.
+// Long random trellises and both sides of the traceback width switch (one
+// byte per entry while no state is entered 255 times: state 0 entered 254,
+// 255, 256 or 260 times), against the literal decoder.
 struct LongCase {
   int S, L, T;
   double density;
-  int fan_in;  // extra transitions forced into state 0 (0 for none)
+  int fan_in;  // transitions into state 0 (0: as drawn)
 };
+
+void PrintTo(const LongCase &c, std::ostream *os)
+{
+  *os << c.S << " states, " << c.L << " labels, " << c.T << " steps, fan-in " << c.fan_in << " into state 0";
+}
 
 class LongTrellis : public ::testing::TestWithParam<LongCase> {};
 
@@ -245,7 +259,12 @@ TEST_P(LongTrellis, LogviterbiMatchesTheLiteralDecoder)
 {
   const LongCase c = GetParam();
   Trellis tr = random_trellis(c.S, c.L, c.T, c.density, 77);
-  for (int s = 0; s < c.fan_in; s++) tr.next[0][s] = 0;
+  // State 0 entered exactly fan_in times, from states 0 .. fan_in - 1 by label 0.
+  for (int s = 0; c.fan_in > 0 && s < c.S; s++)
+    for (int l = 0; l < c.L; l++) {
+      if (l == 0 && s < c.fan_in) tr.next[l][s] = 0;
+      else if (tr.next[l][s] == 0) tr.next[l][s] = 1;
+    }
   owned_imat next = tr.next_imat();
   owned_mat obs = Trellis::to_mat(tr.obs, tr.L, tr.T, log_of), pri = Trellis::to_mat(tr.prior, tr.L, tr.S, log_of);
   owned_vec st = Trellis::to_vec(tr.start, log_of), sp = Trellis::to_vec(tr.stop, log_of);
