@@ -10,7 +10,6 @@
 #include "zx/containers/vec_search.h"
 #include "zx/containers/vec_sparse.h"
 #include "zx/containers/vec_stats.h"
-#include "zx/containers/vec_rand.h"
 #include "zx/containers/mat_arith.h"
 #include "zx/containers/mat_stats.h"
 #include "zx/containers/mat_sub.h"
@@ -23,10 +22,13 @@
 #include "zx/transform/separable2D.h"
 #include "zx/io/io.h"
 #include "zx/random/random.h"
+#include "zx/random/vec_rand.h"
 #include "zx/math/functions.h"
 #include "zx/math/mathfun.h"
 #include "zx/math/calculus.h"
 #include "zx/coding/trellis.h"
 #include "zx/coding/convcode.h"
+#include "zx/source/source_stats.h"
+#include "zx/source/source_gg.h"
 
 #endif

@@ -1,17 +1,32 @@
 #!/bin/sh
-# Installs the build tree into a temporary prefix, then builds and runs a C
-# client with pkg-config, another with CMake's find_package, and one client
-# per group of relocatable objects, linked from the installed objects.
+# Installs the build tree into a temporary prefix, checks that zx.h reaches
+# every installed public header and that each compiles alone as C11, then
+# builds and runs a C client with pkg-config, another with CMake's
+# find_package from a C-only project, and one client per group of
+# relocatable objects, linked from the installed objects.
 set -eu
 build=$1
 consumer=$2
+programs=${3:-ON}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libzx.pc \
-         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o bin/Vantile; do
+         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o lib/trellis.o lib/convcode.o \
+         lib/source_stats.o lib/source_gg.o; do
   test -e "$prefix/$f" || { echo "missing $f"; exit 1; }
+done
+if [ "$programs" = ON ]; then
+  test -e "$prefix/bin/Vantile" || { echo "missing bin/Vantile"; exit 1; }
+fi
+
+# Every installed header is reached from zx.h, and each stands alone in C11.
+reached=$(echo '#include <zx.h>' | cc -std=c11 -I"$prefix/include" -x c -M - | tr ' \\' '\n\n' | grep '/zx/' | sed 's|.*/include/||' | sort -u)
+for h in $(cd "$prefix/include" && find zx -name '*.h' | sort); do
+  echo "$reached" | grep -qx "$h" || { echo "zx.h does not include $h"; exit 1; }
+  echo "#include <$h>" | cc -std=c11 -pedantic -Wall -Wextra -Werror -I"$prefix/include" -x c -fsyntax-only - \
+    || { echo "$h does not compile alone as C11"; exit 1; }
 done
 expect='[0.000000 0.500000 1.000000 1.500000 2.000000]'
 
@@ -24,15 +39,16 @@ cmake -S "$consumer" -B "$tmp/cbuild" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$tmp/cbuild" >/dev/null
 out=$("$tmp/cbuild/client")
 test "$out" = "$expect" || { echo "find_package client printed: $out"; exit 1; }
-# Links objects/<client>.c from the named installed objects before libzx.a
+# Links the client source $1 from the named installed objects before libzx.a
 # and runs it. The link map must show that the archive's own copies of those
 # modules stayed out (one pulled in would also clash with the object).
 link_objects() {
-  client=$1
+  src=$1
+  client=$(basename "$src" .c)
   shift
   objs=
   for o in "$@"; do objs="$objs $prefix/lib/$o"; done
-  cc -std=c11 -Wall -Wextra -Werror $(pkg-config --cflags libzx) "$consumer/objects/$client.c" $objs \
+  cc -std=c11 -Wall -Wextra -Werror $(pkg-config --cflags libzx) "$src" $objs \
     -o "$tmp/$client" $(pkg-config --libs libzx) -Wl,-Map="$tmp/$client.map"
   grep -q 'libzx\.a(' "$tmp/$client.map" || { echo "$client: no archive members in the link map"; exit 1; }
   for o in "$@"; do
@@ -43,6 +59,7 @@ link_objects() {
   done
   "$tmp/$client" >/dev/null || { echo "$client failed"; exit 1; }
 }
-link_objects separable2D_client separable2D.o
-link_objects convcode_client convcode.o trellis.o
+link_objects "$consumer/objects/separable2D_client.c" separable2D.o
+link_objects "$consumer/objects/convcode_client.c" convcode.o trellis.o
+link_objects "$consumer/../../lib/source/tests/source_objects_client.c" source_stats.o source_gg.o
 echo "install consumers ok"
