@@ -1,5 +1,6 @@
 /* Support functions of Vantile: text matrix files, spectral correlation, map
-   geometry, local sums and normalization, subband marks.
+   geometry, local sums and normalization, subband marks, smoothing and
+   luminance.
 
    Every function that returns a matrix or vector returns a fresh one that the
    caller releases (mat_delete, cmat_delete); arguments are only read. */
@@ -149,6 +150,20 @@ mat reshape_sb(mat m, int N);
    all of y, sy sums its first L elements. A y shorter than x is reported and
    gives an empty vector. */
 vec xcorrvec(vec x, vec y);
+
+/* ---- smoothing and luminance ------------------------------------------------ */
+
+/* New matrix: m filtered by mat_filter_fir with the size x size kernel
+   exp(-((c+lo)^2 + (r+lo)^2) / (2 sigma^2)), lo = (1-size)/2, r, c = 0..size-1,
+   divided by its sum and anchored at kernel row 2, column 2 for every size
+   (the centre only when size is 5). Even sizes use the same offsets
+   lo..lo+size-1, so size 4 spans -1..2. A size below 1 is reported and gives
+   a copy of m. */
+mat gauss_filtering(mat m, int size, double sigma);
+/* New matrix of luminances 69.3 * (g/255)^2 + 0.7 (0 -> 0.7, 255 -> 70). */
+mat gl_2_lum(mat m);
+/* New matrix of grey levels 255 * ((L - 0.7)/69.3)^0.5; NaN below 0.7. */
+mat lum_2_gl(mat m);
 
 #ifdef __cplusplus
 }
