@@ -57,7 +57,6 @@ int min_int(int a, int b) { return a < b ? a : b; }
 // The low-frequency block read by add_dwt_sb and get_vecLF_in_mat.
 constexpr int kLowSide = 32;
 
-
 // Lags are summed directly below this length and through transforms from it
 // on: the direct sums cost about L^2 / 4 ns, the transforms some 10 L ns for a
 // power of two and 30 L ns for other lengths (the chirp method), so both ways

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -255,7 +257,7 @@ TEST(AddDwtSbSmoothFlo, ReportsWhatItCannotMarkAndReadsNothingOutside)
 class DetectBand : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(DetectBand, CopiesTheBandWithRowsFromTheHeight)
 {
-  const auto [L, t] = GetParam();
+  const int L = std::get<0>(GetParam()), t = std::get<1>(GetParam());  // captured below
   const int h = 48, w = 64;  // not square: rows from h, columns from w
   owned_mat D = index_mat(h, w);
   const Band b = band(L, t, h, w);
@@ -288,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(LevelsAndTypes, DetectBand,
 TEST(DetectDwtSbSmooth, NoBandGivesZerosWithAReport)
 {
   owned_mat D = index_mat(16, 16);
-  for (auto [L, t] : {std::pair{1, 0}, std::pair{1, 5}, std::pair{0, 2}, std::pair{-3, 1}}) {
+  for (auto lt : {std::pair{1, 0}, std::pair{1, 5}, std::pair{0, 2}, std::pair{-3, 1}}) {
+    const int L = lt.first, t = lt.second;
     mat r = nullptr;
     std::string err = capture_stderr([&] { r = detect_dwt_sb_smooth(D.get(), L, t, 4, 3); });
     owned_mat R(r);
