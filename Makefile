@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-BENCH_PACKAGES = python3-pywt python3-numpy time
+BENCH_PACKAGES = python3-pywt python3-numpy python3-scipy time
 CLANG_PACKAGES = clang
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -65,6 +65,7 @@ bench-deps: deps
 bench: bench-deps build
 	@for b in $$(find $(BUILD) -name '*_bench' -type f -perm -u+x); do echo "== $$b"; $$b; done
 	@echo "== wavelets against PyWavelets"; /usr/bin/python3 lib/transform/bench/pywt_peer.py $(BUILD)/lib/wavelet_bench
+	@echo "== source statistics against NumPy and SciPy"; /usr/bin/python3 lib/source/bench/numpy_peer.py $(BUILD)/lib/source_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-clang build-lib

@@ -26,5 +26,7 @@
 #include "zx/math/functions.h"
 #include "zx/math/mathfun.h"
 #include "zx/math/calculus.h"
+#include "zx/source/source_stats.h"
+#include "zx/source/source_gg.h"
 
 #endif
