@@ -30,6 +30,11 @@ demo: build
 	@echo "== Vantile x.txt y.txt $(BUILD)/corrmap.txt 16 16   (in examples/)"
 	@cd examples && $(abspath $(BUILD))/apps/vantile/Vantile x.txt y.txt $(abspath $(BUILD))/corrmap.txt 16 16
 	@echo "== the 31 x 31 normalized map is in $(BUILD)/corrmap.txt"
+	@echo "== codaview   (in $(BUILD)/codaview-demo/, on copies of examples/test.wav and examples/test.pgm)"
+	@rm -rf $(BUILD)/codaview-demo && mkdir -p $(BUILD)/codaview-demo
+	@cp examples/test.wav examples/test.pgm $(BUILD)/codaview-demo/
+	@cd $(BUILD)/codaview-demo && $(abspath $(BUILD))/apps/codaview/codaview
+	@echo "== wavelet.wav, out.wav, wavelet_separable.pgm, separable.pgm, wavelet.pgm and out.pgm are in $(BUILD)/codaview-demo"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
