@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -298,4 +299,44 @@ TEST(Threads, EveryTransformFromEightThreadsAgreesWithOneThread)
   mat kernel = in.add(input_mat(5, 5, 17));
   jobs.push_back({"mat_filter_fir", [image, kernel] { return take(mat_filter_fir(image, kernel, 2, 2)); }});
   expect_races_agree(jobs, 8, 2);
+}
+
+// The generator is one process-wide state: threads that guard every draw with
+// one lock of their own take the single-thread sequence between them, in the
+// order they took the lock, while the first draw of zx_randn builds its tables.
+TEST(Threads, DrawsUnderTheCallersLockFollowTheSingleThreadSequence)
+{
+  constexpr int kThreads = 8, kDraws = 2000;
+  const auto draw = [] { return (zx_rand() < 0.5 ? zx_randn() : zx_rand()); };
+  const Child ref = in_fresh_process([&] {
+    zx_seed(2024);
+    std::vector<double> seq;
+    for (int i = 0; i < kThreads * kDraws; i++) seq.push_back(draw());
+    return bytes_of(seq.data(), sizeof(double) * seq.size());
+  });
+  ASSERT_EQ(ref.status, 0);
+  ASSERT_EQ(ref.out.size(), sizeof(double) * kThreads * kDraws);
+  for (int run = 0; run < kFreshRuns; run++) {
+    const Child c = in_fresh_process([&] {
+      zx_seed(2024);
+      std::mutex lock;
+      std::vector<double> seq;
+      pthread_barrier_t barrier;
+      pthread_barrier_init(&barrier, nullptr, kThreads);
+      std::vector<std::thread> pool;
+      for (int t = 0; t < kThreads; t++)
+        pool.emplace_back([&] {
+          pthread_barrier_wait(&barrier);
+          for (int i = 0; i < kDraws; i++) {
+            std::lock_guard<std::mutex> guard(lock);
+            seq.push_back(draw());
+          }
+        });
+      for (std::thread &th : pool) th.join();
+      pthread_barrier_destroy(&barrier);
+      return bytes_of(seq.data(), sizeof(double) * seq.size());
+    });
+    EXPECT_EQ(c.status, 0) << "run " << run;
+    EXPECT_TRUE(c.out == ref.out) << "run " << run;
+  }
 }
