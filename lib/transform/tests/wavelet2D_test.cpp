@@ -139,7 +139,8 @@ class Wavelet2DShape : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(Wavelet2DShape, EqualsRowThenColumnSplitsAndReconstructs)
 {
-  auto [si, h, w, L] = GetParam();
+  auto [si, h, w, levels] = GetParam();
+  const int L = levels;  // a plain variable, so the lambdas below can capture it
   zx_wavelet_lifting_t *s = si ? zx_wavelet_lifting_97 : zx_wavelet_lifting_53;
   const Grid g = random_grid(h, w, 31u * h + 7u * w + L);
   owned_mat m = make_mat(g);
@@ -317,7 +318,8 @@ class Wavelet2DSplitShape : public ::testing::TestWithParam<std::tuple<int, int,
 
 TEST_P(Wavelet2DSplitShape, BandsTileTheMatrixAndMergeRestoresIt)
 {
-  const auto [h, w, L] = GetParam();
+  const auto [h, w, levels] = GetParam();
+  const int L = levels;  // a plain variable, so the lambdas below can capture it
   owned_mat m = make_mat(random_grid(h, w, 5u * h + w));
   mat *bands = nullptr;
   mat back = nullptr;
