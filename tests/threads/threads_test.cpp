@@ -290,9 +290,10 @@ TEST(Threads, EveryTransformFromEightThreadsAgreesWithOneThread)
 
   vec signal = in.add(input_vec(10007, 5));
   mat image = in.add(input_mat(67, 61, 11));
-  for (auto [name, scheme] : {std::pair{"9/7", zx_wavelet_lifting_97}, std::pair{"5/3", zx_wavelet_lifting_53}}) {
-    jobs.push_back({std::string("zx_dwt ") + name, [signal, scheme] { return take(zx_dwt(signal, scheme, 4)); }});
-    jobs.push_back({std::string("zx_dwt2D ") + name, [image, scheme] { return take(zx_dwt2D(image, scheme, 3)); }});
+  for (const auto &w : {std::pair{"9/7", zx_wavelet_lifting_97}, std::pair{"5/3", zx_wavelet_lifting_53}}) {
+    zx_wavelet_lifting_t *scheme = w.second;
+    jobs.push_back({std::string("zx_dwt ") + w.first, [signal, scheme] { return take(zx_dwt(signal, scheme, 4)); }});
+    jobs.push_back({std::string("zx_dwt2D ") + w.first, [image, scheme] { return take(zx_dwt2D(image, scheme, 3)); }});
   }
   jobs.push_back({"zx_idwt 9/7", [signal] { return take(zx_idwt(signal, zx_wavelet_lifting_97, 4)); }});
   jobs.push_back({"zx_idwt2D 9/7", [image] { return take(zx_idwt2D(image, zx_wavelet_lifting_97, 3)); }});
