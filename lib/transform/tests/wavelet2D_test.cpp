@@ -156,12 +156,15 @@ TEST_P(Wavelet2DShape, EqualsRowThenColumnSplitsAndReconstructs)
   EXPECT_LE(max_abs_diff(to_grid(back), g), 1e-9);
 }
 
-// Odd and even sides, the smallest images, and the 5-level 9/7 minimum 33 x 49.
+// Odd and even sides, the smallest images, the 5-level 9/7 minimum 33 x 49
+// and images of real size.
 std::vector<Shape> shapes2D()
 {
   const int hwl[][3] = {{7, 5, 1},   {9, 6, 1},   {10, 13, 2}, {8, 8, 3},  {16, 16, 4},
                         {33, 49, 5}, {64, 48, 5}, {17, 31, 3}, {3, 4, 1},  {2, 2, 1},
-                        {2, 3, 1},   {3, 2, 2},   {5, 5, 3},   {12, 7, 0}, {20, 3, 2}};
+                        {2, 3, 1},   {3, 2, 2},   {5, 5, 3},   {12, 7, 0}, {20, 3, 2},
+                        // real sizes, padded to multiples of 2^L or not
+                        {512, 512, 5}, {511, 513, 6}, {257, 255, 4}};
   std::vector<Shape> r;
   for (int s : {0, 1})
     for (const auto &c : hwl) r.emplace_back(s, c[0], c[1], c[2]);
