@@ -22,6 +22,7 @@
 #include "zx/transform/wavelet2D.h"
 #include "zx/transform/separable2D.h"
 #include "zx/io/io.h"
+#include "zx/io/parse.h"
 #include "zx/random/random.h"
 #include "zx/math/functions.h"
 #include "zx/math/mathfun.h"
