@@ -23,6 +23,7 @@
 #include "zx/transform/separable2D.h"
 #include "zx/io/io.h"
 #include "zx/io/parse.h"
+#include "zx/io/binfile.h"
 #include "zx/random/random.h"
 #include "zx/math/functions.h"
 #include "zx/math/mathfun.h"
