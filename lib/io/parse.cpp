@@ -12,9 +12,9 @@ constexpr char kFloatMatrix[] = "Unable to read a matrix of float in string %s\n
 
 extern "C" {
 
-const char *zx_read_double(const char *s, double *x) { return read_number(s, x, kRealChars, "%lf", "Unable to read a double in string %s\n"); }
-const char *zx_read_float(const char *s, float *x) { return read_number(s, x, kRealChars, "%f", "Unable to read a float in string %s\n"); }
-const char *zx_read_int(const char *s, int *x) { return read_number(s, x, kIntChars, "%d", "Bad integer numbers in string %s\n"); }
+const char *zx_read_double(const char *s, double *x) { return read_number(s, x, kRealChars, "Unable to read a double in string %s\n"); }
+const char *zx_read_float(const char *s, float *x) { return read_number(s, x, kRealChars, "Unable to read a float in string %s\n"); }
+const char *zx_read_int(const char *s, int *x) { return read_number(s, x, kIntChars, "Bad integer numbers in string %s\n"); }
 const char *zx_read_cplx(const char *s, cplx *x) { return read_cplx(s, x); }
 
 const char *zx_read_vec(const char *s, vec *v) { return read_vector<DoubleTokens>(s, v); }

@@ -63,21 +63,30 @@ class TokenText {
   char *text_;
 };
 
-// Converts [b, e) with the scanf conversion conv into *x; returns 1 when a
-// number was converted, else 0 with *x unchanged.
-template <class T> int convert(const char *b, const char *e, const char *conv, T *x)
+// Converts the number that starts the text [b, e) into *x, as the scanf
+// conversions %lf, %f and %d do (the longest prefix that forms a number; an
+// int keeps the low 32 bits of a longer value); returns 1 when a number was
+// converted, else 0 with *x unchanged.
+template <class T> int convert(const char *b, const char *e, T *x)
 {
   TokenText t(b, static_cast<size_t>(e - b));
-  return std::sscanf(t.c_str(), conv, x) == 1;
+  char *end;
+  T r;
+  if constexpr (std::is_same_v<T, double>) r = std::strtod(t.c_str(), &end);
+  else if constexpr (std::is_same_v<T, float>) r = std::strtof(t.c_str(), &end);
+  else r = static_cast<T>(static_cast<unsigned long>(std::strtol(t.c_str(), &end, 10)));
+  if (end == t.c_str()) return 0;
+  *x = r;
+  return 1;
 }
 
 // Real and integer tokens: the token is the run of token characters and must
 // reach the first separator (or the end of the text).
-template <class T> const char *read_number(const char *s, T *x, const char *chars, const char *conv, const char *message)
+template <class T> const char *read_number(const char *s, T *x, const char *chars, const char *message)
 {
   size_t n = std::strspn(s, chars);
   if (n != std::strcspn(s, kSeparators)) zx_error(message, s);
-  if (n > 0) convert(s, s + n, conv, x);
+  if (n > 0) convert(s, s + n, x);
   return s + n;
 }
 
@@ -85,7 +94,7 @@ template <class T> const char *read_number(const char *s, T *x, const char *char
 inline double imaginary_part(const char *b, const char *e)
 {
   double im = 0;
-  if (convert(b, e, "%lf", &im)) return im;
+  if (convert(b, e, &im)) return im;
   if (e == b || (e - b == 1 && *b == '+')) return 1;
   if (e - b == 1 && *b == '-') return -1;
   zx_warning("Something wrong happened while reading the complex. Unsafe result.\n");
@@ -111,7 +120,7 @@ inline const char *read_cplx(const char *s, cplx *x)
     x->im = imaginary_part(p, e1);
     return e1 + 1;
   }
-  convert(p, e1, "%lf", &x->re);
+  convert(p, e1, &x->re);
   const char *e2 = e1 + std::strcspn(e1, " ,\t\n];i");
   if (*e2 != 'i') return e1;
   x->im = imaginary_part(e1, e1 + std::strspn(e1, "0123456789.e+-"));

@@ -45,6 +45,8 @@ TEST(ParseToken, DoubleValuesAndStopPositions)
       {"1.5 rest", 1.5, 3}, {"-2e3]", -2000, 4}, {"1e5,", 1e5, 3}, {"+.25;x", 0.25, 4},
       {"7", 7, 1},          {"3\t4", 3, 1},      {"9\n", 9, 1},    {"", -77, 0},
       {" 1", -77, 0},       {"]", -77, 0},       {"-0.5e-2 ", -0.005, 7},
+      // Tokens of the class that are not numbers, as %lf reads them.
+      {"1e ", 1, 2},        {"- ", -77, 1},      {"+.e", -77, 3},  {"2e+;", 2, 3},
   };
   for (const auto &c : cases) {
     double x = -77;
@@ -61,7 +63,8 @@ TEST(ParseToken, FloatAndIntValues)
   EXPECT_EQ(zx_read_float(t, &f), t + 3);
   EXPECT_EQ(f, 0.1f);
   const struct { const char *text; int value, stop; } ints[] = {
-      {"+12;", 12, 3}, {"-7", -7, 2}, {"2147483647]", 2147483647, 10}, {",5", -77, 0}};
+      {"+12;", 12, 3}, {"-7", -7, 2}, {"2147483647]", 2147483647, 10}, {",5", -77, 0},
+      {"-", -77, 1},  {"99999999999", 1215752191, 11}};  // the low 32 bits of a longer value
   for (const auto &c : ints) {
     int x = -77;
     EXPECT_EQ(zx_read_int(c.text, &x) - c.text, c.stop) << c.text;
