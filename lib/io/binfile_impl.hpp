@@ -5,8 +5,8 @@
 // Creating readers trust an announced size only as far as the stream holds
 // it. On a regular file the bytes left after the current position bound the
 // record before anything is allocated; on a pipe or another stream of unknown
-// size the result grows in steps as data arrives, so memory stays proportional
-// to what was really read.
+// size the result grows in steps as data arrives, so memory stays within a
+// small multiple of what was really read.
 #pragma once
 
 #include <sys/stat.h>
@@ -105,7 +105,10 @@ template <class S, class T> T *read_run(FILE *f, int n, bool present)
       return nullptr;
     }
     if (got == n) return v;
-    cap = static_cast<int>(std::min<long long>(n, 2LL * cap));
+    // Growing by 4 keeps the moves few (each one is a fresh block, and the
+    // allocator's churn on large blocks dominates the cost); the block stays
+    // within four times what has been read.
+    cap = static_cast<int>(std::min<long long>(n, 4LL * cap));
     v = static_cast<T *>(__Vec_new_realloc(v, es, cap, cap));
   }
 }
