@@ -5,9 +5,10 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
 BENCH_PACKAGES = python3-pywt python3-numpy time
+CLANG_PACKAGES = clang
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build demo test sanitize bench bench-deps clean
+.PHONY: all deps build demo test sanitize clang clang-deps bench bench-deps clean
 
 all: build
 
@@ -20,7 +21,7 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DZX_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # y.txt is x.txt moved by (2, 3) pixels with a little noise (examples/make_examples.py),
@@ -35,10 +36,26 @@ test: build
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_BUILD_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_BUILD_BENCH=OFF -DZX_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The whole suite built by Clang, warnings as errors; then the library alone,
+# configured without pkg-config (and so without FFTW), which it does not need.
+clang-deps: deps
+	@missing=""; for p in $(CLANG_PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; fi
+
+clang: clang-deps
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DZX_WERROR=ON -DZX_BUILD_BENCH=OFF
+	cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B build-lib -DCMAKE_BUILD_TYPE=Release -DZX_BUILD_PROGRAMS=OFF -DZX_BUILD_BENCH=OFF \
+	  -DZX_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON -DZX_WERROR=ON
+	cmake --build build-lib -j $(JOBS)
 
 bench-deps: deps
 	@missing=""; for p in $(BENCH_PACKAGES); do \
@@ -50,4 +67,4 @@ bench: bench-deps build
 	@echo "== wavelets against PyWavelets"; /usr/bin/python3 lib/transform/bench/pywt_peer.py $(BUILD)/lib/wavelet_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-clang build-lib

@@ -1,16 +1,30 @@
 #!/bin/sh
-# Installs the build tree into a temporary prefix, then builds and runs a C
-# client with pkg-config and another with CMake's find_package.
+# Installs the build tree into a temporary prefix, checks that zx.h reaches
+# every installed public header and that each compiles alone as C11, then
+# builds and runs a C client with pkg-config and another with CMake's
+# find_package from a C-only project.
 set -eu
 build=$1
 consumer=$2
+programs=${3:-ON}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libzx.pc \
-         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o bin/Vantile; do
+         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o; do
   test -e "$prefix/$f" || { echo "missing $f"; exit 1; }
+done
+if [ "$programs" = ON ]; then
+  test -e "$prefix/bin/Vantile" || { echo "missing bin/Vantile"; exit 1; }
+fi
+
+# Every installed header is reached from zx.h, and each stands alone in C11.
+reached=$(echo '#include <zx.h>' | cc -std=c11 -I"$prefix/include" -x c -M - | tr ' \\' '\n\n' | grep '/zx/' | sed 's|.*/include/||' | sort -u)
+for h in $(cd "$prefix/include" && find zx -name '*.h' | sort); do
+  echo "$reached" | grep -qx "$h" || { echo "zx.h does not include $h"; exit 1; }
+  echo "#include <$h>" | cc -std=c11 -pedantic -Wall -Wextra -Werror -I"$prefix/include" -x c -fsyntax-only - \
+    || { echo "$h does not compile alone as C11"; exit 1; }
 done
 expect='[0.000000 0.500000 1.000000 1.500000 2.000000]'
 

@@ -78,10 +78,13 @@ inline bool same_extent(const char *fn, mat ref, mat other)
 }
 
 // The Vantile run after loading: the normalized (2H-1) x (2W-1) map of X and Y
-// in shift layout, owned by the caller.
+// in shift layout, owned by the caller. An image whose largest finite
+// magnitude is far from 1 is first scaled by a power of two (exact), so its
+// sums of squares neither overflow nor underflow.
 mat vantile_map(mat X, mat Y);
 // Largest cell of the first 2H-1 rows and 2W-1 columns of N, the search
-// starting from 0.0 and taking a cell v whenever max <= v (NaN never wins).
+// starting from 0.0 and taking a cell v whenever max <= v (NaN never wins);
+// a maximum of -0.0 is returned as 0.0.
 double vantile_max(mat N, int H, int W);
 
 }  // namespace zx::detail

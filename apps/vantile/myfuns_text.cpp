@@ -18,6 +18,10 @@ namespace {
 
 using zx::detail::new_mat;
 
+// Numbers the readers hold before the file has shown more; the block then
+// doubles, up to the count asked for.
+constexpr int kFirstBlock = 4096;
+
 [[noreturn]] void fail(const char *msg, const char *path)
 {
   std::printf(msg, path);
@@ -34,27 +38,29 @@ FILE *open_or_fail(const char *path)
 // Reads groups of `group` numbers with `pattern` per number and "\n" after each
 // group until n numbers are in or a conversion fails (end of input, read error
 // or a token that is not a number). Returns a vector holding the numbers read.
+// The vector's length always counts the numbers kept, so growing its block
+// carries every one of them over.
 vec read_numbers(FILE *f, const char *path, int64_t n, int group, const char *pattern)
 {
   if (n > INT_MAX) {
     std::fclose(f);
     fail("Problem reading %s\n", path);
   }
-  int want = static_cast<int>(n), cap = want < 4096 ? want : 4096, len = 0;
-  vec v = vec_new_alloc(0, cap > 0 ? cap : 1);
-  while (len < want) {
-    if (len == cap) {
-      cap = cap > want / 2 ? want : 2 * cap;
-      v = _vec_set_length_max(v, cap);
-    }
-    if (std::fscanf(f, pattern, v + len) != 1) break;
-    len++;
-    if (len % group == 0) {
+  const int want = static_cast<int>(n);
+  vec v = vec_new_alloc(0, want < kFirstBlock ? (want > 0 ? want : 1) : kFirstBlock);
+  for (int len = 0; len < want; len++) {
+    double x;
+    if (std::fscanf(f, pattern, &x) != 1) break;
+    const int cap = vec_length_max(v);
+    if (len == cap) v = _vec_set_length_max(v, cap > want / 2 ? want : 2 * cap);
+    v = _vec_set_length(v, len + 1);  // inside the capacity: the block stays
+    v[len] = x;
+    if ((len + 1) % group == 0) {
       int rc = std::fscanf(f, "\n");
       (void)rc;  // a directive of white space only; its result carries nothing
     }
   }
-  return _vec_set_length(v, len);
+  return v;
 }
 
 // Reads exactly h x w numbers or ends the process with the read message.

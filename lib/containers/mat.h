@@ -5,8 +5,8 @@
    length of row 0. Every slot up to the row capacity (at least 1) holds a row
    owned by the matrix; slots at or beyond the height are spares that keep their
    contents. Operations named with a leading underscore, and the row insertions,
-   may move the row list and return its new address. Row and column arguments
-   documented as such accept end for the last row or column. */
+   may move the row list and return its new address. A row or column argument
+   whose comment below says so accepts end for the last row or column. */
 #ifndef ZX_CONTAINERS_MAT_H
 #define ZX_CONTAINERS_MAT_H
 

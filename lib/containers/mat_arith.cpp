@@ -86,15 +86,15 @@ mat mat_new_mul(mat a, mat b) { return new_mul(a, b); }
 imat imat_new_mul(imat a, imat b) { return new_mul(a, b); }
 cmat cmat_new_mul(cmat a, cmat b) { return new_mul(a, b); }
 
-vec mat_vec_mul(mat m, vec v) { return zx::detail::mat_vec_mul<double>(m, v); }
-vec mat_ivec_mul(mat m, ivec v) { return zx::detail::mat_vec_mul<double>(m, v); }
-vec imat_vec_mul(imat m, vec v) { return zx::detail::mat_vec_mul<double>(m, v); }
-ivec imat_ivec_mul(imat m, ivec v) { return zx::detail::mat_vec_mul<int>(m, v); }
-ivec imat_bvec_mul(imat m, bvec v) { return zx::detail::mat_vec_mul<int>(m, v); }
-cvec cmat_vec_mul(cmat m, vec v) { return zx::detail::mat_vec_mul<cplx>(m, v); }
-cvec cmat_cvec_mul(cmat m, cvec v) { return zx::detail::mat_vec_mul<cplx>(m, v); }
-vec vec_mat_mul(vec v, mat m) { return zx::detail::vec_mat_mul(v, m); }
-ivec ivec_imat_mul(ivec v, imat m) { return zx::detail::vec_mat_mul(v, m); }
+vec mat_vec_mul(mat m, vec v) { return zx::detail::matrix_times_column<double>(m, v); }
+vec mat_ivec_mul(mat m, ivec v) { return zx::detail::matrix_times_column<double>(m, v); }
+vec imat_vec_mul(imat m, vec v) { return zx::detail::matrix_times_column<double>(m, v); }
+ivec imat_ivec_mul(imat m, ivec v) { return zx::detail::matrix_times_column<int>(m, v); }
+ivec imat_bvec_mul(imat m, bvec v) { return zx::detail::matrix_times_column<int>(m, v); }
+cvec cmat_vec_mul(cmat m, vec v) { return zx::detail::matrix_times_column<cplx>(m, v); }
+cvec cmat_cvec_mul(cmat m, cvec v) { return zx::detail::matrix_times_column<cplx>(m, v); }
+vec vec_mat_mul(vec v, mat m) { return zx::detail::row_times_matrix(v, m); }
+ivec ivec_imat_mul(ivec v, imat m) { return zx::detail::row_times_matrix(v, m); }
 
 
 void mat_apply_function(mat m, zx_function_t f, void *a) { each_row(m, [=](vec r) { vec_apply_function(r, f, a); }); }

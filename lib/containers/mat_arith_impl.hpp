@@ -140,7 +140,7 @@ template <class R, class M, class V> R product_term(M m, V v)
 }
 
 // r[i] = sum over j of m(i, j) * v[j], from zero in increasing j.
-template <class R, class M, class V> R *mat_vec_mul(M *const *m, const V *v)
+template <class R, class M, class V> R *matrix_times_column(M *const *m, const V *v)
 {
   const int h = height_of(m), w = width_of(m);
   R *r = new_vec<R>(h, h);
@@ -156,7 +156,7 @@ template <class R, class M, class V> R *mat_vec_mul(M *const *m, const V *v)
 // r[j] = sum over i of m(i, j) * v[i], from zero in increasing i; row by row so
 // that m is walked contiguously (each term v[i] * m(i, j) is the same product).
 // A matrix without columns needs no term, so v is then not read.
-template <class T> T *vec_mat_mul(const T *v, T *const *m)
+template <class T> T *row_times_matrix(const T *v, T *const *m)
 {
   const int h = height_of(m), w = width_of(m);
   T *r = new_vec<T>(w, w);

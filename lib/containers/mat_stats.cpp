@@ -2,6 +2,8 @@
 // mat_stats_impl.hpp.
 #include "containers/mat_stats.h"
 
+#include <type_traits>
+
 #include "containers/mat_arith.h"
 #include "containers/mat_stats_impl.hpp"
 #include "containers/vec_stats.h"
@@ -15,6 +17,16 @@ double elem_count(const void *m)
 {
   const void *const *rows = static_cast<const void *const *>(m);
   return static_cast<double>(length_of(rows)) * static_cast<double>(length_of(rows[0]));
+}
+
+// The total divided by the element count; a complex total part by part. The
+// int total wraps as imat_sum does before it is converted.
+template <class T> auto mean_of(T **m)
+{
+  const auto s = mat_total(m);
+  const double n = elem_count(m);
+  if constexpr (std::is_same_v<T, cplx>) return zx_cplx(s.re / n, s.im / n);
+  else return static_cast<double>(s) / n;
 }
 
 }  // namespace
@@ -41,14 +53,9 @@ int imat_diag_sum(imat m) { return mat_diag_total<int>(m); }
 int bmat_diag_sum(bmat m) { return mat_diag_total<int>(m); }
 cplx cmat_diag_sum(cmat m) { return mat_diag_total<cplx>(m); }
 
-double mat_mean(mat m) { return mat_sum(m) / elem_count(m); }
-double imat_mean(imat m) { return static_cast<double>(imat_sum(m)) / elem_count(m); }
-cplx cmat_mean(cmat m)
-{
-  const cplx s = cmat_sum(m);
-  const double n = elem_count(m);
-  return zx_cplx(s.re / n, s.im / n);
-}
+double mat_mean(mat m) { return mean_of(m); }
+double imat_mean(imat m) { return mean_of(m); }
+cplx cmat_mean(cmat m) { return mean_of(m); }
 
 double mat_max_index_submatrix(mat m, int r1, int r2, int c1, int c2, int *row, int *col) { return mat_extreme_between<true>(m, r1, r2, c1, c2, row, col); }
 double mat_min_index_submatrix(mat m, int r1, int r2, int c1, int c2, int *row, int *col) { return mat_extreme_between<false>(m, r1, r2, c1, c2, row, col); }

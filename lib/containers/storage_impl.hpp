@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "containers/alloc.hpp"
 #include "containers/elem_traits.hpp"
 
 #include "containers/mat.h"
 
 namespace zx::detail {
 
-inline Vec_header *header_of(const void *v) { return Vec_header_of(v); }
-template <class T> int length_of(const T *v) { return header_of(v)->length; }
 template <class T> int capacity_of(const T *v) { return header_of(v)->length_max; }
 
 // Releases a vector of any type: frees its block (a no-op for the null vectors).
@@ -29,11 +28,6 @@ inline int grown_capacity(int n)
 }
 
 inline int resolve_end(int i, int n) { return i == end ? n - 1 : i; }
-
-template <class T> T *new_vec(int length, int capacity)
-{
-  return static_cast<T *>(__Vec_new_alloc(static_cast<int>(sizeof(T)), length, capacity));
-}
 
 template <class T> T *realloc_vec(T *v, int length, int capacity)
 {
@@ -93,15 +87,6 @@ template <class T> T *clone(const T *v) { return static_cast<T *>(Vec_clone(v));
 // ---- matrices -------------------------------------------------------------
 
 template <class T> using Mat = T **;
-
-template <class T> int height_of(T *const *m) { return length_of(m); }
-template <class T> int width_of(T *const *m) { return length_of(m[0]); }
-
-template <class T> Mat<T> new_mat(int h, int w, int hmax, int wmax)
-{
-  return static_cast<Mat<T>>(__Mat_new_alloc(static_cast<int>(sizeof(T)), h, w, hmax, wmax));
-}
-template <class T> Mat<T> new_mat(int h, int w) { return new_mat<T>(h, w, h, w); }
 
 template <class T> void fill_rows(Mat<T> m, T x)
 {

@@ -9,9 +9,9 @@ using namespace zx::detail;
 
 extern "C" {
 
-int vec_geq(vec a, vec b) { return geq(a, b); }
-int ivec_geq(ivec a, ivec b) { return geq(a, b); }
-int bvec_geq(bvec a, bvec b) { return geq(a, b); }
+int vec_geq(vec a, vec b) { return none_above_and_not_shorter(a, b); }
+int ivec_geq(ivec a, ivec b) { return none_above_and_not_shorter(a, b); }
+int bvec_geq(bvec a, bvec b) { return none_above_and_not_shorter(a, b); }
 
 void vec_incr(vec v, double x) { with_scalar(v, x, Add{}); }
 void ivec_incr(ivec v, int x) { with_scalar(v, x, Add{}); }

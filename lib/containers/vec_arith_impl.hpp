@@ -86,7 +86,10 @@ template <class T, class Op> T *new_with_vector(const T *a, const T *b, Op op)
 
 template <class T, class Op> void in_place(T *v, Op op) { map_into(v, v, length_of(v), op); }
 
-template <class T> int geq(const T *a, const T *b)
+// 1 when no element of a exceeds b's at the same index (over the shorter
+// length) and a is at least as long as b; so it is "b >= a element-wise, and
+// a no shorter", which is what vec_geq(a, b) answers.
+template <class T> int none_above_and_not_shorter(const T *a, const T *b)
 {
   const int na = length_of(a), nb = length_of(b);
   const T *q = b;

@@ -54,12 +54,12 @@ vec vec_new_intersection(vec a, vec b) { return new_set_merge(a, b, set_op::inte
 ivec ivec_new_intersection(ivec a, ivec b) { return new_set_merge(a, b, set_op::intersection); }
 bvec bvec_new_intersection(bvec a, bvec b) { return new_set_merge(a, b, set_op::intersection); }
 
-int double_leq(const void *a, const void *b) { return leq<double>(a, b); }
-int int_leq(const void *a, const void *b) { return leq<int>(a, b); }
-int byte_leq(const void *a, const void *b) { return leq<byte>(a, b); }
-int double_leq_index(const void *a, const void *b) { return leq_index<double>(a, b); }
-int int_leq_index(const void *a, const void *b) { return leq_index<int>(a, b); }
-int byte_leq_index(const void *a, const void *b) { return leq_index<byte>(a, b); }
+int double_leq(const void *a, const void *b) { return compare3<double>(a, b); }
+int int_leq(const void *a, const void *b) { return compare3<int>(a, b); }
+int byte_leq(const void *a, const void *b) { return compare3<byte>(a, b); }
+int double_leq_index(const void *a, const void *b) { return compare_pointed<double>(a, b); }
+int int_leq_index(const void *a, const void *b) { return compare_pointed<int>(a, b); }
+int byte_leq_index(const void *a, const void *b) { return compare_pointed<byte>(a, b); }
 
 void Vec_sort(void *v, int (*cmp)(const void *, const void *)) { sort_any(v, cmp); }
 ivec Vec_sort_index(void *v, int (*cmp)(const void *, const void *)) { return sort_index_any(v, cmp); }

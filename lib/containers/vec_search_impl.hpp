@@ -26,7 +26,7 @@ template <class T> T from_arg(arg_t<T> x) { return convert<T>(x); }
 // ---- ordering ---------------------------------------------------------------
 
 // 1 when a > b, 0 when a == b, -1 otherwise (a NaN falls into -1).
-template <class T> int leq(const void *a, const void *b)
+template <class T> int compare3(const void *a, const void *b)
 {
   const T x = *static_cast<const T *>(a), y = *static_cast<const T *>(b);
   if (x > y) return 1;
@@ -34,9 +34,9 @@ template <class T> int leq(const void *a, const void *b)
   return -1;
 }
 
-template <class T> int leq_index(const void *a, const void *b)
+template <class T> int compare_pointed(const void *a, const void *b)
 {
-  return leq<T>(*static_cast<const T *const *>(a), *static_cast<const T *const *>(b));
+  return compare3<T>(*static_cast<const T *const *>(a), *static_cast<const T *const *>(b));
 }
 
 template <class T> struct order;

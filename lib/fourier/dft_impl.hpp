@@ -8,7 +8,7 @@
 // kernels' scrambled order.
 #pragma once
 
-#include "containers/storage_impl.hpp"
+#include "containers/alloc.hpp"
 #include "fourier/fft.h"
 #include "fourier/fft_impl.hpp"
 

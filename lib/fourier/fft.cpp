@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "containers/storage_impl.hpp"
+#include "containers/alloc.hpp"
 #include "containers/vec_arith.h"
 #include "containers/vec_search.h"
 #include "fourier/dft.h"

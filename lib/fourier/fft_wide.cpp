@@ -1,7 +1,7 @@
-// The FFT kernels with two complex values per vector, compiled for AVX where
-// the compiler takes a per-file target (GCC on x86-64); elsewhere the same
-// code for the default target. fft.cpp calls them only after checking the
-// processor.
+// The FFT kernels with two complex values per vector, compiled for AVX on
+// x86-64 (GCC takes a per-file target, Clang an attribute on every function
+// of the kernel header); elsewhere the same code for the default target.
+// fft.cpp calls them only after checking the processor.
 
 // Everything included before the target switch keeps the default target.
 #include <cstddef>
@@ -9,11 +9,17 @@
 
 #include "fourier/fft_impl.hpp"
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if defined(__clang__) && defined(__x86_64__)
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#elif defined(__GNUC__) && defined(__x86_64__)
 #pragma GCC target("avx")
 #endif
 
 #include "fourier/fft_kernel_impl.hpp"
+
+#if defined(__clang__) && defined(__x86_64__)
+#pragma clang attribute pop
+#endif
 
 namespace zx::detail {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "containers/storage_impl.hpp"
+#include "containers/alloc.hpp"
 
 namespace zx::detail {
 namespace {

@@ -8,7 +8,6 @@
 #ifndef ZX_MATH_FUNCTIONS_H
 #define ZX_MATH_FUNCTIONS_H
 
-#include "../containers/vec.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,7 +3,6 @@
 #ifndef ZX_MATH_MATHFUN_H
 #define ZX_MATH_MATHFUN_H
 
-#include "../containers/vec.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "containers/storage_impl.hpp"
+#include "containers/alloc.hpp"
 #include "containers/vec_fill.h"
 #include "io/io.h"
 #include "transform/lifting_impl.hpp"

@@ -17,7 +17,7 @@
 #include <cstring>
 
 #include "containers/mat_sub.h"
-#include "containers/storage_impl.hpp"
+#include "containers/alloc.hpp"
 #include "io/io.h"
 #include "transform/lifting_impl.hpp"
 

@@ -31,6 +31,11 @@ TEST(VantileCli, UsageAndArgumentChecks)
       {"x.txt absent.txt map.txt 2 2", 1, "Problem while opening file absent.txt\n"},
       {"x.txt x.txt map.txt 3 2", 1, "Problem reading x.txt\n"},
       {"x.txt x.txt map.txt 16000 16000", 1, "Problem reading x.txt\n"},
+      // 2^28 pixels are accepted (and the short file fails), one row more is refused
+      {"x.txt x.txt map.txt 16384 16384", 1, "Problem reading x.txt\n"},
+      {"x.txt x.txt map.txt 16385 16384", 1, "Images of 16385 x 16384 pixels are too large (at most 268435456 pixels)\n"},
+      {"x.txt x.txt map.txt " + std::string(99, '2') + " 2", 1,
+       "Images of 2147483647 x 2 pixels are too large (at most 268435456 pixels)\n"},
       {"x.txt x.txt map.txt " + std::string(100, '2') + " 2", 1, "Argument <size_H> is longer than 99 characters\n"},
       {std::string(256, 'p') + " x.txt map.txt 2 2", 1, "Argument <X> is longer than 255 characters\n"},
       {"x.txt x.txt " + std::string(256, 'm') + " 2 2", 1, "Argument <CorrMap2D> is longer than 255 characters\n"},

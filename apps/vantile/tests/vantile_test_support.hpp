@@ -2,6 +2,7 @@
 // directory with fixture files, and runs of the built program.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -212,4 +214,87 @@ inline std::string fmt_lf(double x)
   char buf[64];
   std::snprintf(buf, sizeof buf, "%lf", x);
   return buf;
+}
+
+// Writes m with every digit ("%.17g"), so the file reads back to the same doubles.
+inline std::string write_exact(const TempDir &dir, const std::string &name, mat m)
+{
+  std::FILE *f = std::fopen(dir.file(name).c_str(), "w");
+  for (int i = 0; i < mat_height(m); i++) {
+    for (int j = 0; j < mat_width(m); j++) std::fprintf(f, "%.17g\t", m[i][j]);
+    std::fputc('\n', f);
+  }
+  std::fclose(f);
+  return dir.file(name);
+}
+
+// Pearson's coefficient of X and the window of map cell (i, j), by direct
+// sums in long double over the pixels of Y under X (the zeros outside Y add
+// nothing to the sums but count in N); 0.0 where either side is flat.
+class DirectCoefficient {
+ public:
+  DirectCoefficient(mat X, mat Y) : X_(X), Y_(Y), H_(mat_height(X)), W_(mat_width(X)), N_(1.0L * H_ * W_)
+  {
+    for (int m = 0; m < H_; m++)
+      for (int n = 0; n < W_; n++) T_ += X[m][n];
+    for (int m = 0; m < H_; m++)
+      for (int n = 0; n < W_; n++) sxx_ += (X[m][n] - T_ / N_) * (X[m][n] - T_ / N_);
+  }
+  double operator()(int i, int j) const
+  {
+    long double sxy = 0, s1 = 0, s2 = 0;
+    for (int m = 0; m < H_; m++) {
+      const int r = m + i - H_ + 1;
+      if (r < 0 || r >= H_) continue;
+      for (int n = 0; n < W_; n++) {
+        const int c = n + j - W_ + 1;
+        if (c < 0 || c >= W_) continue;
+        const long double x = X_[m][n], y = Y_[r][c];
+        sxy += x * y;
+        s1 += y;
+        s2 += y * y;
+      }
+    }
+    const long double den = sqrtl((s2 - s1 * s1 / N_) * sxx_);
+    return den == 0 ? 0.0 : static_cast<double>((sxy - T_ * s1 / N_) / den);
+  }
+
+ private:
+  mat X_, Y_;
+  int H_, W_;
+  long double N_, T_ = 0, sxx_ = 0;
+};
+
+// Two crops of one scene: Y is X moved by (dr, dc) pixels plus noise of at most
+// `noise`, so X[m][n] = Y[m-dr][n-dc] up to the noise and the map peaks at
+// cell (H-1-dr, W-1-dc). The scene is noise of 0..255 blurred over 7 x 7 on a
+// black background, with a black margin wider than the shift around both
+// crops (so the zeros outside Y match the background).
+inline std::pair<owned_mat, owned_mat> shifted_pair(int H, int W, int dr, int dc, double noise, unsigned seed)
+{
+  const int ar = std::abs(dr), ac = std::abs(dc), margin = (ar > ac ? ar : ac) + 2;
+  owned_mat raw = pattern_mat(H + 2 * ar + 6, W + 2 * ac + 6, seed), grain = pattern_mat(H, W, seed + 1);
+  // Scene pixel (r, c) in X's frame, -ar <= r < H + ar.
+  auto scene = [&](int r, int c) {
+    if (r < margin || r >= H - margin || c < margin || c >= W - margin) return 0.0;
+    double s = 0;
+    for (int a = 0; a < 7; a++)
+      for (int b = 0; b < 7; b++) s += raw.get()[r + ar + a][c + ac + b];
+    return s * (25.5 / 49);  // pattern_mat's 0..9.99 to 0..255
+  };
+  mat X = mat_new(H, W), Y = mat_new(H, W);
+  for (int a = 0; a < H; a++)
+    for (int b = 0; b < W; b++) {
+      X[a][b] = scene(a, b);
+      Y[a][b] = scene(a + dr, b + dc) + noise * (grain.get()[a][b] / 5 - 1);
+    }
+  return {owned_mat(X), owned_mat(Y)};
+}
+
+// The number after "Max Correlation : " in a run's output, or NaN.
+inline double printed_max(const std::string &out)
+{
+  const std::string key = "Max Correlation : ";
+  const size_t at = out.find(key);
+  return at == std::string::npos ? std::nan("") : std::strtod(out.c_str() + at + key.size(), nullptr);
 }

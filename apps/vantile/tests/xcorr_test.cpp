@@ -53,7 +53,9 @@ TEST_P(TwoDimTransform, MatchesDirectSumAndInverts)
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, TwoDimTransform,
                          ::testing::Values(Shape{1, 1}, Shape{1, 6}, Shape{3, 5}, Shape{5, 2}, Shape{4, 9},
-                                           Shape{17, 19}, Shape{33, 20}));
+                                           Shape{17, 19}, Shape{33, 20},
+                                           // around the column blocks of 8
+                                           Shape{3, 7}, Shape{5, 8}, Shape{2, 15}, Shape{4, 16}, Shape{3, 17}));
 
 TEST(TwoDimTransform, SignScaleAndRadix2)
 {
@@ -119,7 +121,9 @@ TEST_P(RawMap, MatchesCircularSumAndFftwVariant)
 INSTANTIATE_TEST_SUITE_P(Shapes, RawMap,
                          ::testing::Values(Shape{1, 1}, Shape{2, 2}, Shape{1, 5}, Shape{3, 5}, Shape{6, 4},
                                            Shape{9, 9}, Shape{12, 9}, Shape{4, 17}, Shape{9, 1}, Shape{1, 9},
-                                           Shape{1, 2049}));
+                                           Shape{1, 2049},
+                                           // the half spectrum's W columns around the blocks of 8
+                                           Shape{5, 7}, Shape{3, 8}, Shape{6, 15}, Shape{4, 16}, Shape{7, 17}));
 
 // Scaling one image scales the map and nothing else: the rounding error of
 // every cell stays relative to the map, whatever the ratio of the two scales.

@@ -32,21 +32,48 @@ template <class T> Rows<T> of(const Rows<double> &r)
 
 template <class T> struct Arith;
 template <> struct Arith<double> {
-  static constexpr auto incr = mat_incr, decr = mat_decr, mul_by = mat_mul_by, div_by = mat_div_by;
-  static constexpr auto elem_add = mat_elem_add, elem_sub = mat_elem_sub, elem_mul = mat_elem_mul, elem_div = mat_elem_div;
-  static constexpr auto add = mat_add, sub = mat_sub, new_add = mat_new_add, new_sub = mat_new_sub;
+  static constexpr auto incr = mat_incr;
+  static constexpr auto decr = mat_decr;
+  static constexpr auto mul_by = mat_mul_by;
+  static constexpr auto div_by = mat_div_by;
+  static constexpr auto elem_add = mat_elem_add;
+  static constexpr auto elem_sub = mat_elem_sub;
+  static constexpr auto elem_mul = mat_elem_mul;
+  static constexpr auto elem_div = mat_elem_div;
+  static constexpr auto add = mat_add;
+  static constexpr auto sub = mat_sub;
+  static constexpr auto new_add = mat_new_add;
+  static constexpr auto new_sub = mat_new_sub;
   static constexpr auto new_mul = mat_new_mul;
 };
 template <> struct Arith<int> {
-  static constexpr auto incr = imat_incr, decr = imat_decr, mul_by = imat_mul_by, div_by = imat_div_by;
-  static constexpr auto elem_add = imat_elem_add, elem_sub = imat_elem_sub, elem_mul = imat_elem_mul, elem_div = imat_elem_div;
-  static constexpr auto add = imat_add, sub = imat_sub, new_add = imat_new_add, new_sub = imat_new_sub;
+  static constexpr auto incr = imat_incr;
+  static constexpr auto decr = imat_decr;
+  static constexpr auto mul_by = imat_mul_by;
+  static constexpr auto div_by = imat_div_by;
+  static constexpr auto elem_add = imat_elem_add;
+  static constexpr auto elem_sub = imat_elem_sub;
+  static constexpr auto elem_mul = imat_elem_mul;
+  static constexpr auto elem_div = imat_elem_div;
+  static constexpr auto add = imat_add;
+  static constexpr auto sub = imat_sub;
+  static constexpr auto new_add = imat_new_add;
+  static constexpr auto new_sub = imat_new_sub;
   static constexpr auto new_mul = imat_new_mul;
 };
 template <> struct Arith<cplx> {
-  static constexpr auto incr = cmat_incr, decr = cmat_decr, mul_by = cmat_mul_by, div_by = cmat_div_by;
-  static constexpr auto elem_add = cmat_elem_add, elem_sub = cmat_elem_sub, elem_mul = cmat_elem_mul, elem_div = cmat_elem_div;
-  static constexpr auto add = cmat_add, sub = cmat_sub, new_add = cmat_new_add, new_sub = cmat_new_sub;
+  static constexpr auto incr = cmat_incr;
+  static constexpr auto decr = cmat_decr;
+  static constexpr auto mul_by = cmat_mul_by;
+  static constexpr auto div_by = cmat_div_by;
+  static constexpr auto elem_add = cmat_elem_add;
+  static constexpr auto elem_sub = cmat_elem_sub;
+  static constexpr auto elem_mul = cmat_elem_mul;
+  static constexpr auto elem_div = cmat_elem_div;
+  static constexpr auto add = cmat_add;
+  static constexpr auto sub = cmat_sub;
+  static constexpr auto new_add = cmat_new_add;
+  static constexpr auto new_sub = cmat_new_sub;
   static constexpr auto new_mul = cmat_new_mul;
 };
 

@@ -18,19 +18,29 @@ using namespace mat_checks;
 
 template <class T> struct Ext;
 template <> struct Ext<double> {
-  static constexpr auto max_sub = mat_max_index_submatrix, min_sub = mat_min_index_submatrix;
-  static constexpr auto max_index = mat_max_index, min_index = mat_min_index;
-  static constexpr auto max = mat_max, min = mat_min;
-  static constexpr auto max_col = mat_max_col_index, min_col = mat_min_col_index;
-  static constexpr auto max_row = mat_max_row_index, min_row = mat_min_row_index;
+  static constexpr auto max_sub = mat_max_index_submatrix;
+  static constexpr auto min_sub = mat_min_index_submatrix;
+  static constexpr auto max_index = mat_max_index;
+  static constexpr auto min_index = mat_min_index;
+  static constexpr auto max = mat_max;
+  static constexpr auto min = mat_min;
+  static constexpr auto max_col = mat_max_col_index;
+  static constexpr auto min_col = mat_min_col_index;
+  static constexpr auto max_row = mat_max_row_index;
+  static constexpr auto min_row = mat_min_row_index;
   static constexpr double lo = -INFINITY, hi = INFINITY;
 };
 template <> struct Ext<int> {
-  static constexpr auto max_sub = imat_max_index_submatrix, min_sub = imat_min_index_submatrix;
-  static constexpr auto max_index = imat_max_index, min_index = imat_min_index;
-  static constexpr auto max = imat_max, min = imat_min;
-  static constexpr auto max_col = imat_max_col_index, min_col = imat_min_col_index;
-  static constexpr auto max_row = imat_max_row_index, min_row = imat_min_row_index;
+  static constexpr auto max_sub = imat_max_index_submatrix;
+  static constexpr auto min_sub = imat_min_index_submatrix;
+  static constexpr auto max_index = imat_max_index;
+  static constexpr auto min_index = imat_min_index;
+  static constexpr auto max = imat_max;
+  static constexpr auto min = imat_min;
+  static constexpr auto max_col = imat_max_col_index;
+  static constexpr auto min_col = imat_min_col_index;
+  static constexpr auto max_row = imat_max_row_index;
+  static constexpr auto min_row = imat_min_row_index;
   static constexpr int lo = INT_MIN, hi = INT_MAX;
 };
 

@@ -1,3 +1,6 @@
+// The random fills of vectors and matrices. They run in the containers suite
+// because the generator suite checks what an unseeded first draw gives, and
+// the static fill below must be the first draw of its own program.
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>

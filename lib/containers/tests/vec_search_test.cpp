@@ -19,39 +19,79 @@ using namespace vec_checks;
 
 template <class T> struct Api;
 template <> struct Api<double> {
-  static constexpr auto reverse = vec_reverse, new_reverse = vec_new_reverse, index_by = vec_index_by;
-  static constexpr auto find_first = vec_find_first, find = vec_find, count = vec_count;
-  static constexpr auto replace = vec_replace, new_concat = vec_new_concat;
-  static constexpr auto new_range = vec_new_range, new_1N = vec_new_1N, range = vec_range, one_n = vec_1N;
-  static constexpr auto new_arithm = vec_new_arithm, new_geom = vec_new_geom;
-  static constexpr auto arithm = vec_arithm, geom = vec_geom;
+  static constexpr auto reverse = vec_reverse;
+  static constexpr auto new_reverse = vec_new_reverse;
+  static constexpr auto index_by = vec_index_by;
+  static constexpr auto find_first = vec_find_first;
+  static constexpr auto find = vec_find;
+  static constexpr auto count = vec_count;
+  static constexpr auto replace = vec_replace;
+  static constexpr auto new_concat = vec_new_concat;
+  static constexpr auto new_range = vec_new_range;
+  static constexpr auto new_1N = vec_new_1N;
+  static constexpr auto range = vec_range;
+  static constexpr auto one_n = vec_1N;
+  static constexpr auto new_arithm = vec_new_arithm;
+  static constexpr auto new_geom = vec_new_geom;
+  static constexpr auto arithm = vec_arithm;
+  static constexpr auto geom = vec_geom;
   static double of(int k) { return k; }
 };
 template <> struct Api<int> {
-  static constexpr auto reverse = ivec_reverse, new_reverse = ivec_new_reverse, index_by = ivec_index_by;
-  static constexpr auto find_first = ivec_find_first, find = ivec_find, count = ivec_count;
-  static constexpr auto replace = ivec_replace, new_concat = ivec_new_concat;
-  static constexpr auto new_range = ivec_new_range, new_1N = ivec_new_1N, range = ivec_range, one_n = ivec_1N;
-  static constexpr auto new_arithm = ivec_new_arithm, new_geom = ivec_new_geom;
-  static constexpr auto arithm = ivec_arithm, geom = ivec_geom;
+  static constexpr auto reverse = ivec_reverse;
+  static constexpr auto new_reverse = ivec_new_reverse;
+  static constexpr auto index_by = ivec_index_by;
+  static constexpr auto find_first = ivec_find_first;
+  static constexpr auto find = ivec_find;
+  static constexpr auto count = ivec_count;
+  static constexpr auto replace = ivec_replace;
+  static constexpr auto new_concat = ivec_new_concat;
+  static constexpr auto new_range = ivec_new_range;
+  static constexpr auto new_1N = ivec_new_1N;
+  static constexpr auto range = ivec_range;
+  static constexpr auto one_n = ivec_1N;
+  static constexpr auto new_arithm = ivec_new_arithm;
+  static constexpr auto new_geom = ivec_new_geom;
+  static constexpr auto arithm = ivec_arithm;
+  static constexpr auto geom = ivec_geom;
   static int of(int k) { return k; }
 };
 template <> struct Api<byte> {
-  static constexpr auto reverse = bvec_reverse, new_reverse = bvec_new_reverse, index_by = bvec_index_by;
-  static constexpr auto find_first = bvec_find_first, find = bvec_find, count = bvec_count;
-  static constexpr auto replace = bvec_replace, new_concat = bvec_new_concat;
-  static constexpr auto new_range = bvec_new_range, new_1N = bvec_new_1N, range = bvec_range, one_n = bvec_1N;
-  static constexpr auto new_arithm = bvec_new_arithm, new_geom = bvec_new_geom;
-  static constexpr auto arithm = bvec_arithm, geom = bvec_geom;
+  static constexpr auto reverse = bvec_reverse;
+  static constexpr auto new_reverse = bvec_new_reverse;
+  static constexpr auto index_by = bvec_index_by;
+  static constexpr auto find_first = bvec_find_first;
+  static constexpr auto find = bvec_find;
+  static constexpr auto count = bvec_count;
+  static constexpr auto replace = bvec_replace;
+  static constexpr auto new_concat = bvec_new_concat;
+  static constexpr auto new_range = bvec_new_range;
+  static constexpr auto new_1N = bvec_new_1N;
+  static constexpr auto range = bvec_range;
+  static constexpr auto one_n = bvec_1N;
+  static constexpr auto new_arithm = bvec_new_arithm;
+  static constexpr auto new_geom = bvec_new_geom;
+  static constexpr auto arithm = bvec_arithm;
+  static constexpr auto geom = bvec_geom;
   static byte of(int k) { return static_cast<byte>(k); }
 };
 template <> struct Api<cplx> {
-  static constexpr auto reverse = cvec_reverse, new_reverse = cvec_new_reverse, index_by = cvec_index_by;
-  static constexpr auto find_first = cvec_find_first, find = cvec_find, count = cvec_count;
-  static constexpr auto replace = cvec_replace, new_concat = cvec_new_concat;
-  static constexpr auto new_range = cvec_new_range, new_1N = cvec_new_1N, range = cvec_range, one_n = cvec_1N;
-  static constexpr auto new_arithm = cvec_new_arithm, new_geom = cvec_new_geom;
-  static constexpr auto arithm = cvec_arithm, geom = cvec_geom;
+  static constexpr auto reverse = cvec_reverse;
+  static constexpr auto new_reverse = cvec_new_reverse;
+  static constexpr auto index_by = cvec_index_by;
+  static constexpr auto find_first = cvec_find_first;
+  static constexpr auto find = cvec_find;
+  static constexpr auto count = cvec_count;
+  static constexpr auto replace = cvec_replace;
+  static constexpr auto new_concat = cvec_new_concat;
+  static constexpr auto new_range = cvec_new_range;
+  static constexpr auto new_1N = cvec_new_1N;
+  static constexpr auto range = cvec_range;
+  static constexpr auto one_n = cvec_1N;
+  static constexpr auto new_arithm = cvec_new_arithm;
+  static constexpr auto new_geom = cvec_new_geom;
+  static constexpr auto arithm = cvec_arithm;
+  static constexpr auto geom = cvec_geom;
   static cplx of(int k) { return zx_cplx(k, 0.0); }
 };
 
@@ -206,16 +246,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindSorted,
 
 template <class T> struct Sets;
 template <> struct Sets<double> {
-  static constexpr auto unique = vec_new_unique, uni = vec_new_union, inter = vec_new_intersection;
-  static constexpr auto sort = vec_sort, sort_index = vec_sort_index;
+  static constexpr auto unique = vec_new_unique;
+  static constexpr auto uni = vec_new_union;
+  static constexpr auto inter = vec_new_intersection;
+  static constexpr auto sort = vec_sort;
+  static constexpr auto sort_index = vec_sort_index;
 };
 template <> struct Sets<int> {
-  static constexpr auto unique = ivec_new_unique, uni = ivec_new_union, inter = ivec_new_intersection;
-  static constexpr auto sort = ivec_sort, sort_index = ivec_sort_index;
+  static constexpr auto unique = ivec_new_unique;
+  static constexpr auto uni = ivec_new_union;
+  static constexpr auto inter = ivec_new_intersection;
+  static constexpr auto sort = ivec_sort;
+  static constexpr auto sort_index = ivec_sort_index;
 };
 template <> struct Sets<byte> {
-  static constexpr auto unique = bvec_new_unique, uni = bvec_new_union, inter = bvec_new_intersection;
-  static constexpr auto sort = bvec_sort, sort_index = bvec_sort_index;
+  static constexpr auto unique = bvec_new_unique;
+  static constexpr auto uni = bvec_new_union;
+  static constexpr auto inter = bvec_new_intersection;
+  static constexpr auto sort = bvec_sort;
+  static constexpr auto sort_index = bvec_sort_index;
 };
 
 template <class T> class VecSets : public ::testing::Test {};

@@ -14,11 +14,13 @@ using namespace vec_checks;
 
 template <class T> struct Sparse;
 template <> struct Sparse<double> {
-  static constexpr auto to_sparse = vec_to_spvec, to_dense = spvec_to_vec;
+  static constexpr auto to_sparse = vec_to_spvec;
+  static constexpr auto to_dense = spvec_to_vec;
   static constexpr auto inner = spvec_inner_product;
 };
 template <> struct Sparse<int> {
-  static constexpr auto to_sparse = ivec_to_spivec, to_dense = spivec_to_ivec;
+  static constexpr auto to_sparse = ivec_to_spivec;
+  static constexpr auto to_dense = spivec_to_ivec;
   static constexpr auto inner = spivec_inner_product;
 };
 

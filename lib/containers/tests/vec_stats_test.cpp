@@ -23,17 +23,20 @@ const std::string kWarn = "## ZX Warning : io.cpp:80 ##  ";
 
 template <class T> struct Sums;
 template <> struct Sums<double> {
-  static constexpr auto sum = vec_sum, sum_between = vec_sum_between;
+  static constexpr auto sum = vec_sum;
+  static constexpr auto sum_between = vec_sum_between;
   static constexpr auto cum_sum = vec_cum_sum;
   static double of(int k) { return k; }
 };
 template <> struct Sums<int> {
-  static constexpr auto sum = ivec_sum, sum_between = ivec_sum_between;
+  static constexpr auto sum = ivec_sum;
+  static constexpr auto sum_between = ivec_sum_between;
   static constexpr auto cum_sum = ivec_cum_sum;
   static int of(int k) { return k; }
 };
 template <> struct Sums<cplx> {
-  static constexpr auto sum = cvec_sum, sum_between = cvec_sum_between;
+  static constexpr auto sum = cvec_sum;
+  static constexpr auto sum_between = cvec_sum_between;
   static constexpr auto cum_sum = cvec_cum_sum;
   static cplx of(int k) { return zx_cplx(k, -k); }
 };
@@ -137,11 +140,16 @@ TEST(IvecCumSum, WarnsWithItsOwnWording)
 
 template <class T> struct Ext;
 template <> struct Ext<double> {
-  static constexpr auto min = vec_min, max = vec_max;
-  static constexpr auto min_index = vec_min_index, max_index = vec_max_index;
-  static constexpr auto k_min = vec_k_min, k_max = vec_k_max;
-  static constexpr auto k_min_index = vec_k_min_index, k_max_index = vec_k_max_index;
-  static constexpr auto k_min_between = vec_k_min_between, k_max_between = vec_k_max_between;
+  static constexpr auto min = vec_min;
+  static constexpr auto max = vec_max;
+  static constexpr auto min_index = vec_min_index;
+  static constexpr auto max_index = vec_max_index;
+  static constexpr auto k_min = vec_k_min;
+  static constexpr auto k_max = vec_k_max;
+  static constexpr auto k_min_index = vec_k_min_index;
+  static constexpr auto k_max_index = vec_k_max_index;
+  static constexpr auto k_min_between = vec_k_min_between;
+  static constexpr auto k_max_between = vec_k_max_between;
   static constexpr auto k_min_index_between = vec_k_min_index_between;
   static constexpr auto k_max_index_between = vec_k_max_index_between;
   static constexpr auto median = vec_median;
@@ -149,11 +157,16 @@ template <> struct Ext<double> {
   static constexpr double highest = std::numeric_limits<double>::infinity();
 };
 template <> struct Ext<int> {
-  static constexpr auto min = ivec_min, max = ivec_max;
-  static constexpr auto min_index = ivec_min_index, max_index = ivec_max_index;
-  static constexpr auto k_min = ivec_k_min, k_max = ivec_k_max;
-  static constexpr auto k_min_index = ivec_k_min_index, k_max_index = ivec_k_max_index;
-  static constexpr auto k_min_between = ivec_k_min_between, k_max_between = ivec_k_max_between;
+  static constexpr auto min = ivec_min;
+  static constexpr auto max = ivec_max;
+  static constexpr auto min_index = ivec_min_index;
+  static constexpr auto max_index = ivec_max_index;
+  static constexpr auto k_min = ivec_k_min;
+  static constexpr auto k_max = ivec_k_max;
+  static constexpr auto k_min_index = ivec_k_min_index;
+  static constexpr auto k_max_index = ivec_k_max_index;
+  static constexpr auto k_min_between = ivec_k_min_between;
+  static constexpr auto k_max_between = ivec_k_max_between;
   static constexpr auto k_min_index_between = ivec_k_min_index_between;
   static constexpr auto k_max_index_between = ivec_k_max_index_between;
   static constexpr auto median = ivec_median;

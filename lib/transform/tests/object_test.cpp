@@ -72,7 +72,7 @@ TEST(ObjectDeathTest, WaveletIsNotATransform2D)
 {
   owned_wavelet w{zx_new(zx_wavelet_t, zx_wavelet_lifting_53, 1)};
   const int line = __LINE__ + 1;
-  EXPECT_EXIT(zx_cast(zx_transform2D_t, w.get()), ::testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT((void)zx_cast(zx_transform2D_t, w.get()), ::testing::KilledBySignal(SIGABRT),
               cast_failure(w.get(), "zx_transform2D_t", line));
 }
 
@@ -117,12 +117,12 @@ TEST(ObjectDeathTest, OtherObjectIsNotATransformAndNullIsNothing)
   int deleted = 0;
   counted_t *c = new_counted(&deleted);
   int line = __LINE__ + 1;
-  EXPECT_EXIT(zx_cast(zx_transform_t, c), ::testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT((void)zx_cast(zx_transform_t, c), ::testing::KilledBySignal(SIGABRT),
               cast_failure(c, "zx_transform_t", line));
   line = __LINE__ + 1;
-  EXPECT_EXIT(zx_cast(zx_transform2D_t, c), ::testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT((void)zx_cast(zx_transform2D_t, c), ::testing::KilledBySignal(SIGABRT),
               cast_failure(c, "zx_transform2D_t", line));
-  EXPECT_EXIT(zx_cast(zx_object_t, static_cast<void *>(nullptr)), ::testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT((void)zx_cast(zx_object_t, static_cast<void *>(nullptr)), ::testing::KilledBySignal(SIGABRT),
               "object .* is not of type zx_object_t");
   zx_delete(c);
 }
@@ -164,7 +164,7 @@ TEST(ObjectDeathTest, TwoDimensionalTransformsShareTheInterfaceWord)
   EXPECT_EQ(zx_cast(zx_wavelet2D_t, zx_cast(zx_transform2D_t, d)), d);
   EXPECT_EQ(zx_cast(zx_separable2D_t, s), s);
   const int line = __LINE__ + 1;
-  EXPECT_EXIT(zx_cast(zx_wavelet2D_t, s), ::testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT((void)zx_cast(zx_wavelet2D_t, s), ::testing::KilledBySignal(SIGABRT),
               cast_failure(s, "zx_wavelet2D_t", line));
   zx_delete(s);
   zx_delete(w);

@@ -139,7 +139,8 @@ class Wavelet2DShape : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(Wavelet2DShape, EqualsRowThenColumnSplitsAndReconstructs)
 {
-  auto [si, h, w, L] = GetParam();
+  auto [si, h, w, levels] = GetParam();
+  const int L = levels;  // a plain variable, so the lambdas below can capture it
   zx_wavelet_lifting_t *s = si ? zx_wavelet_lifting_97 : zx_wavelet_lifting_53;
   const Grid g = random_grid(h, w, 31u * h + 7u * w + L);
   owned_mat m = make_mat(g);
@@ -155,12 +156,15 @@ TEST_P(Wavelet2DShape, EqualsRowThenColumnSplitsAndReconstructs)
   EXPECT_LE(max_abs_diff(to_grid(back), g), 1e-9);
 }
 
-// Odd and even sides, the smallest images, and the 5-level 9/7 minimum 33 x 49.
+// Odd and even sides, the smallest images, the 5-level 9/7 minimum 33 x 49
+// and images of real size.
 std::vector<Shape> shapes2D()
 {
   const int hwl[][3] = {{7, 5, 1},   {9, 6, 1},   {10, 13, 2}, {8, 8, 3},  {16, 16, 4},
                         {33, 49, 5}, {64, 48, 5}, {17, 31, 3}, {3, 4, 1},  {2, 2, 1},
-                        {2, 3, 1},   {3, 2, 2},   {5, 5, 3},   {12, 7, 0}, {20, 3, 2}};
+                        {2, 3, 1},   {3, 2, 2},   {5, 5, 3},   {12, 7, 0}, {20, 3, 2},
+                        // real sizes, padded to multiples of 2^L or not
+                        {512, 512, 5}, {511, 513, 6}, {257, 255, 4}};
   std::vector<Shape> r;
   for (int s : {0, 1})
     for (const auto &c : hwl) r.emplace_back(s, c[0], c[1], c[2]);
@@ -317,7 +321,8 @@ class Wavelet2DSplitShape : public ::testing::TestWithParam<std::tuple<int, int,
 
 TEST_P(Wavelet2DSplitShape, BandsTileTheMatrixAndMergeRestoresIt)
 {
-  const auto [h, w, L] = GetParam();
+  const auto [h, w, levels] = GetParam();
+  const int L = levels;  // a plain variable, so the lambdas below can capture it
   owned_mat m = make_mat(random_grid(h, w, 5u * h + w));
   mat *bands = nullptr;
   mat back = nullptr;

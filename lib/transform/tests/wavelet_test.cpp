@@ -182,7 +182,7 @@ std::vector<Shape> shapes()
 {
   std::vector<Shape> r;
   for (int s : {0, 1})
-    for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 16, 17, 31, 64, 100, 257, 1000})
+    for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 16, 17, 31, 64, 100, 257, 1000, 4096, 4097, 1000000})
       for (int L : {0, 1, 2, 3, 4, 6})
         if (L == 0 || n > (1 << (L - 1))) r.emplace_back(s, n, L);
   return r;

@@ -1,11 +1,13 @@
-/* Random fills and permutations from the process-wide generator (random.h).
+/* Random fills and permutations of vectors and matrices from the process-wide
+   generator (random.h). They live with the generator, which builds on the
+   containers, so the two modules depend on each other in one direction only.
 
    Vectors draw from element 0 upwards, matrices row 0 left to right, then
    row 1 and so on, so one seed fixes every value. */
-#ifndef ZX_CONTAINERS_VEC_RAND_H
-#define ZX_CONTAINERS_VEC_RAND_H
+#ifndef ZX_RANDOM_VEC_RAND_H
+#define ZX_RANDOM_VEC_RAND_H
 
-#include "mat.h"
+#include "../containers/mat.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,8 +1,7 @@
 // Random fills and permutations. The fills walk each row in element order,
 // one generator call per element, so a seed fixes which value lands where.
-#include "containers/vec_rand.h"
+#include "random/vec_rand.h"
 
-#include "containers/storage_impl.hpp"
 #include "containers/vec_search.h"
 #include "random/random.h"
 
@@ -10,12 +9,12 @@ namespace zx::detail {
 
 template <double (*draw)()> void fill_random(double *v)
 {
-  for (double *p = v, *e = v + length_of(v); p != e; p++) *p = draw();
+  for (double *p = v, *e = v + vec_length(v); p != e; p++) *p = draw();
 }
 
 template <double (*draw)()> void fill_random_rows(double **m)
 {
-  for (int i = 0, h = height_of(m); i < h; i++) fill_random<draw>(m[i]);
+  for (int i = 0, h = mat_height(m); i < h; i++) fill_random<draw>(m[i]);
 }
 
 }  // namespace zx::detail
