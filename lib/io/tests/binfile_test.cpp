@@ -217,7 +217,8 @@ TYPED_TEST(VectorRecord, RoundTripsAndBytes)
 {
   using K = TypeParam;
   std::mt19937_64 g(7);
-  const std::vector<int> lens = {0, 1, 3, 16383, 16384, 16385, 40000};
+  // 1024 is the float conversion buffer.
+  const std::vector<int> lens = {0, 1, 3, 1024, 1025, 16383, 16384, 16385, 40000};
   std::vector<typename K::E *> vs;
   for (int n : lens) vs.push_back(random_vec<K>(n, g));
   Bytes b = written([&](std::FILE *f) {
@@ -410,7 +411,17 @@ TYPED_TEST(MatrixRecord, BrokenRecords)
     Stream h(Bytes(rec.begin(), rec.begin() + 6), s);
     err = capture_stderr([&] { EXPECT_EQ(K::mread(h.f), nullptr); });
     EXPECT_EQ(err, "");  // no header: NULL, silently
-    for (auto [hh, ww] : {std::pair{-1, 3}, std::pair{2, -3}, std::pair{100000, 0}}) {
+    // Empty shapes are built up to 65536 rows or columns.
+    for (auto [hh, ww] : {std::pair{65536, 0}, std::pair{0, 65536}}) {
+      int hw[2] = {hh, ww};
+      Stream e(Bytes(reinterpret_cast<unsigned char *>(hw), reinterpret_cast<unsigned char *>(hw) + 8), s);
+      auto **em = K::mread(e.f);
+      ASSERT_NE(em, nullptr);
+      EXPECT_EQ(Vec_header_of(em)->length, hh);
+      EXPECT_EQ(Vec_header_of(em[0])->length, ww);
+      K::mdel(em);
+    }
+    for (auto [hh, ww] : {std::pair{-1, 3}, std::pair{2, -3}, std::pair{65537, 0}, std::pair{0, 65537}}) {
       int hw[2] = {hh, ww};
       Stream n(Bytes(reinterpret_cast<unsigned char *>(hw), reinterpret_cast<unsigned char *>(hw) + 8), s);
       err = capture_stderr([&] { EXPECT_EQ(K::mread(n.f), nullptr); });

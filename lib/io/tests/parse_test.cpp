@@ -319,9 +319,23 @@ TEST(ParseLarge, MatrixAndComplexRowsAtRealSizes)
   EXPECT_EQ(values(c.get()), zs);
 }
 
-// Tokens far longer than any fixed buffer are copied whole.
+// Tokens far longer than any fixed buffer are copied whole; short tokens
+// live in a 64-byte buffer, so lengths around it are read too.
 TEST(ParseLarge, LongTokens)
 {
+  for (size_t len : {62, 63, 64, 65, 66}) {
+    std::string digits = std::string(len - 1, '0') + "7";
+    double d = 0;
+    int i = 0;
+    cplx z = {0, 0};
+    EXPECT_EQ(zx_read_double(digits.c_str(), &d), digits.c_str() + len);
+    EXPECT_EQ(d, 7) << len;
+    zx_read_int(digits.c_str(), &i);
+    EXPECT_EQ(i, 7) << len;
+    std::string c = digits + "-" + digits + "i";
+    EXPECT_EQ(zx_read_cplx(c.c_str(), &z), c.c_str() + c.size());
+    EXPECT_TRUE(z.re == 7 && z.im == -7) << len;
+  }
   std::string t = std::string(1 << 20, '0') + "1.5" + std::string(1 << 20, '0') + "e-0 2";
   double x = 0;
   EXPECT_EQ(zx_read_double(t.c_str(), &x), t.c_str() + t.size() - 2);
