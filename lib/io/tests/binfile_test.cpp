@@ -11,38 +11,26 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "file_support.hpp"
 #include "zx_test.hpp"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
 const std::string kWarning = "## ZX Warning : io.cpp:80 ##  ";
 
-std::string temp_path(const std::string &name)
-{
-  return ::testing::TempDir() + "zx_binfile_" + std::to_string(getpid()) + "_" + name;
-}
-
-Bytes file_bytes(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Everything f writes to a fresh regular file.
-template <class F> Bytes written(F &&f)
+template <class F> bytes written(F &&f)
 {
   std::FILE *t = std::tmpfile();
   f(t);
   std::fflush(t);
   std::rewind(t);
-  Bytes b;
+  bytes b;
   for (int c; (c = std::fgetc(t)) != EOF;) b.push_back(static_cast<unsigned char>(c));
   std::fclose(t);
   return b;
@@ -53,9 +41,9 @@ template <class F> Bytes written(F &&f)
 enum class Source { File, Memory, Pipe };
 struct Stream {
   std::FILE *f = nullptr;
-  Bytes data;
+  bytes data;
   std::thread feeder;
-  Stream(const Bytes &b, Source s) : data(b)
+  Stream(const bytes &b, Source s) : data(b)
   {
     if (s == Source::File) {
       f = std::tmpfile();
@@ -85,7 +73,7 @@ struct Stream {
   }
 };
 
-template <class S> S decode(const Bytes &b, size_t off)
+template <class S> S decode(const bytes &b, size_t off)
 {
   S x;
   std::memcpy(&x, b.data() + off, sizeof x);
@@ -180,7 +168,7 @@ template <class K> typename K::S stored(typename K::E x) { return static_cast<ty
 template <> cplx stored<Cplx>(cplx x) { return x; }
 
 // The record at off decodes, byte by byte, to v; returns the offset after it.
-template <class K> size_t expect_vector_record(const Bytes &b, size_t off, const typename K::E *v)
+template <class K> size_t expect_vector_record(const bytes &b, size_t off, const typename K::E *v)
 {
   using S = typename K::S;
   int n = Vec_header_of(v)->length;
@@ -221,7 +209,7 @@ TYPED_TEST(VectorRecord, RoundTripsAndBytes)
   const std::vector<int> lens = {0, 1, 3, 1024, 1025, 16383, 16384, 16385, 40000};
   std::vector<typename K::E *> vs;
   for (int n : lens) vs.push_back(random_vec<K>(n, g));
-  Bytes b = written([&](std::FILE *f) {
+  bytes b = written([&](std::FILE *f) {
     for (auto *v : vs) K::write(f, v);
   });
   size_t off = 0;
@@ -260,11 +248,12 @@ TYPED_TEST(VectorRecord, MillionElements)
   std::mt19937_64 g(11);
   const int n = 1000000;
   auto *v = random_vec<K>(n, g);
-  std::string path = temp_path("million.bin");
+  ScratchDir dir;
+  std::string path = dir.file("million.bin");
   std::FILE *f = std::fopen(path.c_str(), "wb");
   K::write(f, v);
   std::fclose(f);
-  Bytes b = file_bytes(path);
+  bytes b = read_file(path);
   EXPECT_EQ(b.size(), 4 + sizeof(typename K::S) * n);
   expect_vector_record<K>(b, 0, v);
   f = std::fopen(path.c_str(), "rb");
@@ -274,7 +263,6 @@ TYPED_TEST(VectorRecord, MillionElements)
   ASSERT_EQ(Vec_header_of(got)->length, n);
   EXPECT_TRUE(read_back_equal<K>(got, v, n));
   K::del(got);
-  std::remove(path.c_str());
   K::del(v);
 }
 
@@ -284,15 +272,15 @@ TYPED_TEST(VectorRecord, BrokenRecords)
   using E = typename K::E;
   std::mt19937_64 g(3);
   E *two = random_vec<K>(2, g);
-  Bytes rec = written([&](std::FILE *f) { K::write(f, two); });
-  Bytes cut(rec.begin(), rec.end() - 1);
+  bytes rec = written([&](std::FILE *f) { K::write(f, two); });
+  bytes cut(rec.begin(), rec.end() - 1);
   for (Source s : {Source::File, Source::Memory}) {
     // In place: a length that differs leaves the vector unchanged; a record
     // cut short, or no record at all, gives 0. Nothing is printed.
     E *three = random_vec<K>(3, g);
     E *before = static_cast<E *>(Vec_clone(three));
     std::string err = capture_stderr([&] {
-      Stream a(rec, s), c(cut, s), e(Bytes{}, s);
+      Stream a(rec, s), c(cut, s), e(bytes{}, s);
       EXPECT_EQ(K::read(a.f, three), 0);
       EXPECT_TRUE(same_bits(three, before, 3 * sizeof(E)));
       E *other = random_vec<K>(2, g);
@@ -309,7 +297,7 @@ TYPED_TEST(VectorRecord, BrokenRecords)
     err = capture_stderr([&] { EXPECT_EQ(K::new_read(c.f), nullptr); });
     EXPECT_EQ(err, kWarning + "Truncated vector record: 2 elements announced, fewer in the stream\n\n");
     int neg = -5;
-    Bytes nb(reinterpret_cast<unsigned char *>(&neg), reinterpret_cast<unsigned char *>(&neg) + 4);
+    bytes nb(reinterpret_cast<unsigned char *>(&neg), reinterpret_cast<unsigned char *>(&neg) + 4);
     Stream n(nb, s);
     err = capture_stderr([&] { EXPECT_EQ(K::new_read(n.f), nullptr); });
     EXPECT_EQ(err, kWarning + "Invalid vector record: length -5\n\n");
@@ -320,8 +308,8 @@ TYPED_TEST(VectorRecord, BrokenRecords)
 TEST(VectorRecord, ExactBytes)
 {
   owned_vec empty{vec_new(0)};
-  EXPECT_EQ(written([&](std::FILE *f) { vec_fwrite(f, empty.get()); }), Bytes(4, 0));
-  Stream s(Bytes(4, 0), Source::File);
+  EXPECT_EQ(written([&](std::FILE *f) { vec_fwrite(f, empty.get()); }), bytes(4, 0));
+  Stream s(bytes(4, 0), Source::File);
   owned_vec back{vec_new_fread(s.f)};
   ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(vec_length(back.get()), 0);
@@ -329,21 +317,21 @@ TEST(VectorRecord, ExactBytes)
   owned_vec v{vec_new(2)};
   v.get()[0] = 1.0;
   v.get()[1] = 2.0;
-  Bytes want(20);
+  bytes want(20);
   int n = 2;
   double d[2] = {1.0, 2.0};
   std::memcpy(want.data(), &n, 4);
   std::memcpy(want.data() + 4, d, 16);
   EXPECT_EQ(written([&](std::FILE *f) { vec_fwrite(f, v.get()); }), want);
   float fl[2] = {1.0f, 2.0f};
-  Bytes wantf(12);
+  bytes wantf(12);
   std::memcpy(wantf.data(), &n, 4);
   std::memcpy(wantf.data() + 4, fl, 8);
   EXPECT_EQ(written([&](std::FILE *f) { fvec_fwrite(f, v.get()); }), wantf);
 
   owned_cvec c{cvec_new(1)};
   c.get()[0] = cplx{3.0, -4.0};
-  Bytes bc = written([&](std::FILE *f) { cvec_fwrite(f, c.get()); });
+  bytes bc = written([&](std::FILE *f) { cvec_fwrite(f, c.get()); });
   ASSERT_EQ(bc.size(), 20u);
   EXPECT_EQ(decode<double>(bc, 4), 3.0);  // real part first
   EXPECT_EQ(decode<double>(bc, 12), -4.0);
@@ -363,7 +351,7 @@ TYPED_TEST(MatrixRecord, RoundTripsAndBytes)
   const std::vector<std::pair<int, int>> shapes = {{0, 0}, {2, 0}, {0, 3}, {1, 1}, {3, 5}, {1, 40000}, {512, 512}, {1000, 3}};
   std::vector<typename K::E **> ms;
   for (auto [h, w] : shapes) ms.push_back(random_mat<K>(h, w, g));
-  Bytes b = written([&](std::FILE *f) {
+  bytes b = written([&](std::FILE *f) {
     for (auto **m : ms) K::mwrite(f, m);
   });
   size_t off = 0;
@@ -403,18 +391,18 @@ TYPED_TEST(MatrixRecord, BrokenRecords)
   using K = TypeParam;
   std::mt19937_64 g(9);
   auto **m = random_mat<K>(4, 3, g);
-  Bytes rec = written([&](std::FILE *f) { K::mwrite(f, m); });
+  bytes rec = written([&](std::FILE *f) { K::mwrite(f, m); });
   for (Source s : {Source::File, Source::Memory}) {
-    Stream c(Bytes(rec.begin(), rec.end() - 1), s);
+    Stream c(bytes(rec.begin(), rec.end() - 1), s);
     std::string err = capture_stderr([&] { EXPECT_EQ(K::mread(c.f), nullptr); });
     EXPECT_EQ(err, kWarning + "Truncated matrix record: 4 x 3 elements announced, fewer in the stream\n\n");
-    Stream h(Bytes(rec.begin(), rec.begin() + 6), s);
+    Stream h(bytes(rec.begin(), rec.begin() + 6), s);
     err = capture_stderr([&] { EXPECT_EQ(K::mread(h.f), nullptr); });
     EXPECT_EQ(err, "");  // no header: NULL, silently
     // Empty shapes are built up to 65536 rows or columns.
     for (auto [hh, ww] : {std::pair{65536, 0}, std::pair{0, 65536}}) {
       int hw[2] = {hh, ww};
-      Stream e(Bytes(reinterpret_cast<unsigned char *>(hw), reinterpret_cast<unsigned char *>(hw) + 8), s);
+      Stream e(bytes(reinterpret_cast<unsigned char *>(hw), reinterpret_cast<unsigned char *>(hw) + 8), s);
       auto **em = K::mread(e.f);
       ASSERT_NE(em, nullptr);
       EXPECT_EQ(Vec_header_of(em)->length, hh);
@@ -423,7 +411,7 @@ TYPED_TEST(MatrixRecord, BrokenRecords)
     }
     for (auto [hh, ww] : {std::pair{-1, 3}, std::pair{2, -3}, std::pair{65537, 0}, std::pair{0, 65537}}) {
       int hw[2] = {hh, ww};
-      Stream n(Bytes(reinterpret_cast<unsigned char *>(hw), reinterpret_cast<unsigned char *>(hw) + 8), s);
+      Stream n(bytes(reinterpret_cast<unsigned char *>(hw), reinterpret_cast<unsigned char *>(hw) + 8), s);
       err = capture_stderr([&] { EXPECT_EQ(K::mread(n.f), nullptr); });
       EXPECT_EQ(err, kWarning + "Invalid matrix record: " + std::to_string(hh) + " x " + std::to_string(ww) + "\n\n");
     }
@@ -436,14 +424,14 @@ TEST(MatrixRecord, FloatMatrixAndEmptyShapes)
   owned_mat m{mat_new(2, 2)};
   double x[4] = {0.1, -2.5, 1e30, 3};
   for (int i = 0; i < 4; i++) m.get()[i / 2][i % 2] = x[i];
-  Bytes b = written([&](std::FILE *f) { fmat_fwrite(f, m.get()); });
+  bytes b = written([&](std::FILE *f) { fmat_fwrite(f, m.get()); });
   ASSERT_EQ(b.size(), 8u + 16u);
   EXPECT_EQ(decode<int>(b, 0), 2);
   EXPECT_EQ(decode<int>(b, 4), 2);
   for (int i = 0; i < 4; i++) EXPECT_EQ(decode<float>(b, 8 + 4 * i), static_cast<float>(x[i]));
 
   owned_mat e{mat_new(2, 0)};
-  Bytes be = written([&](std::FILE *f) { mat_fwrite(f, e.get()); });
+  bytes be = written([&](std::FILE *f) { mat_fwrite(f, e.get()); });
   EXPECT_EQ(be.size(), 8u);
   EXPECT_EQ(decode<int>(be, 0), 2);
   EXPECT_EQ(decode<int>(be, 4), 0);
@@ -453,11 +441,12 @@ TEST(MatrixRecord, MillionElementsAgainstTheBytes)
 {
   std::mt19937_64 g(21);
   auto **m = random_mat<Double>(1000, 1000, g);
-  std::string path = temp_path("mat.bin");
+  ScratchDir dir;
+  std::string path = dir.file("mat.bin");
   std::FILE *f = std::fopen(path.c_str(), "wb");
   mat_fwrite(f, m);
   std::fclose(f);
-  Bytes b = file_bytes(path);
+  bytes b = read_file(path);
   ASSERT_EQ(b.size(), 8u + 8000000u);
   for (int i = 0; i < 1000; i++)
     for (int j = 0; j < 1000; j++) {
@@ -469,7 +458,6 @@ TEST(MatrixRecord, MillionElementsAgainstTheBytes)
   std::fclose(f);
   ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(Mat_eq(back.get(), m), 1);
-  std::remove(path.c_str());
   mat_delete(m);
 }
 
@@ -477,7 +465,7 @@ TEST(MatrixRecord, MillionElementsAgainstTheBytes)
 // NULL with one warning, without allocating what was announced. Outside the
 // sanitizers the child's address space is capped, so a large allocation
 // would end it through the allocation-failure error instead.
-template <class F> void expect_refused_cheaply(const Bytes &b, F read, const char *what)
+template <class F> void expect_refused_cheaply(const bytes &b, F read, const char *what)
 {
   for (Source s : {Source::File, Source::Memory}) {
     EXPECT_EXIT(
@@ -504,9 +492,9 @@ template <class F> void expect_refused_cheaply(const Bytes &b, F read, const cha
   }
 }
 
-Bytes ints(std::initializer_list<int> xs, size_t pad)
+bytes ints(std::initializer_list<int> xs, size_t pad)
 {
-  Bytes b;
+  bytes b;
   for (int x : xs) b.insert(b.end(), reinterpret_cast<unsigned char *>(&x), reinterpret_cast<unsigned char *>(&x) + 4);
   b.resize(b.size() + pad, 0x5a);
   return b;
@@ -514,7 +502,7 @@ Bytes ints(std::initializer_list<int> xs, size_t pad)
 
 TEST(HostileRecordDeathTest, EnormousAnnouncedSizes)
 {
-  Bytes vecrec = ints({INT_MAX}, 12);
+  bytes vecrec = ints({INT_MAX}, 12);
   const char *vmsg = "Truncated vector record: 2147483647 elements announced";
   expect_refused_cheaply(vecrec, [](std::FILE *f) -> void * { return vec_new_fread(f); }, vmsg);
   expect_refused_cheaply(vecrec, [](std::FILE *f) -> void * { return fvec_new_fread(f); }, vmsg);
@@ -522,7 +510,7 @@ TEST(HostileRecordDeathTest, EnormousAnnouncedSizes)
   expect_refused_cheaply(vecrec, [](std::FILE *f) -> void * { return bvec_new_fread(f); }, vmsg);
   expect_refused_cheaply(vecrec, [](std::FILE *f) -> void * { return cvec_new_fread(f); }, vmsg);
   for (auto [h, w] : {std::pair{INT_MAX, INT_MAX}, std::pair{1, INT_MAX}, std::pair{INT_MAX, 1}}) {
-    Bytes matrec = ints({h, w}, 12);
+    bytes matrec = ints({h, w}, 12);
     std::string msg = "Truncated matrix record: " + std::to_string(h) + " x " + std::to_string(w);
     expect_refused_cheaply(matrec, [](std::FILE *f) -> void * { return mat_new_fread(f); }, msg.c_str());
     expect_refused_cheaply(matrec, [](std::FILE *f) -> void * { return imat_new_fread(f); }, msg.c_str());
@@ -569,7 +557,7 @@ TEST(MemoryRecord, SreadMillionElements)
   std::mt19937_64 g(2);
   const int n = 1000000;
   owned_vec v{random_vec<Double>(n, g)};
-  Bytes b = written([&](std::FILE *f) { vec_fwrite(f, v.get()); });
+  bytes b = written([&](std::FILE *f) { vec_fwrite(f, v.get()); });
   owned_vec back{vec_new_zeros(n)};
   EXPECT_EQ(vec_sread(b.data(), back.get()), 4 + 8 * n);
   EXPECT_TRUE(same_bits(back.get(), v.get(), 8u * n));
@@ -585,11 +573,12 @@ std::vector<int> values(bvec v) { return std::vector<int>(v, v + bvec_length(v))
 
 TEST(BitFile, PackingReportAndReadBack)
 {
-  std::string path = temp_path("b.bits");
+  ScratchDir dir;
+  std::string path = dir.file("b.bits");
   owned_bvec v{bits_of({1, 0, 1, 1})};
   std::string out = capture_stdout([&] { bvec_file_write_bits(path.c_str(), v.get()); });
   EXPECT_EQ(out, "bvec_length(v)   = 4\nbvec_length(buf) = 1\nreturn_code      = 1\n");
-  EXPECT_EQ(file_bytes(path), Bytes{0xB0});
+  EXPECT_EQ(read_file(path), bytes{0xB0});
   owned_bvec four{bvec_file_read_bits(path.c_str(), 4)};
   EXPECT_EQ(values(four.get()), (std::vector<int>{1, 0, 1, 1}));
   owned_bvec all{bvec_file_read_bits(path.c_str(), 0)};
@@ -599,16 +588,15 @@ TEST(BitFile, PackingReportAndReadBack)
   owned_bvec odd{bits_of({3, 2, 255, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1})};
   out = capture_stdout([&] { bvec_file_write_bits(path.c_str(), odd.get()); });
   EXPECT_EQ(out, "bvec_length(v)   = 13\nbvec_length(buf) = 2\nreturn_code      = 1\n");
-  EXPECT_EQ(file_bytes(path), (Bytes{0xA1, 0x88}));
+  EXPECT_EQ(read_file(path), (bytes{0xA1, 0x88}));
 
   // An empty vector writes an empty file and succeeds.
   owned_bvec none{bvec_new(0)};
   out = capture_stdout([&] { bvec_file_write_bits(path.c_str(), none.get()); });
   EXPECT_EQ(out, "bvec_length(v)   = 0\nbvec_length(buf) = 0\nreturn_code      = 1\n");
-  EXPECT_EQ(file_bytes(path), Bytes{});
+  EXPECT_EQ(read_file(path), bytes{});
   owned_bvec back{bvec_file_read_bits(path.c_str(), 0)};
   EXPECT_EQ(bvec_length(back.get()), 0);
-  std::remove(path.c_str());
 }
 
 TEST(BitFile, MillionBitsAgainstTheBytes)
@@ -617,38 +605,37 @@ TEST(BitFile, MillionBitsAgainstTheBytes)
   const int n = 1000003;
   owned_bvec v{bvec_new(n)};
   for (int i = 0; i < n; i++) v.get()[i] = static_cast<byte>(g() & 1);
-  std::string path = temp_path("m.bits");
+  ScratchDir dir;
+  std::string path = dir.file("m.bits");
   std::string out = capture_stdout([&] { bvec_file_write_bits(path.c_str(), v.get()); });
   EXPECT_EQ(out, "bvec_length(v)   = 1000003\nbvec_length(buf) = 125001\nreturn_code      = 1\n");
-  Bytes b = file_bytes(path);
+  bytes b = read_file(path);
   ASSERT_EQ(b.size(), 125001u);
   for (int i = 0; i < n; i++) ASSERT_EQ((b[i / 8] >> (7 - i % 8)) & 1, v.get()[i]) << i;
   for (int i = n; i < 8 * 125001; i++) ASSERT_EQ((b[i / 8] >> (7 - i % 8)) & 1, 0) << "padding " << i;
   owned_bvec back{bvec_file_read_bits(path.c_str(), n)};
   EXPECT_EQ(bvec_eq(back.get(), v.get()), 1);
-  std::remove(path.c_str());
 }
 
 TEST(BitFileDeathTest, ReadOnlyFileIsReadable)
 {
-  std::string path = temp_path("ro.bits");
-  { std::ofstream(path, std::ios::binary) << '\xB0'; }
+  ScratchDir dir;
+  std::string path = write_bytes(dir, "ro.bits", bytes{0xB0});
   chmod(path.c_str(), 0444);
-  // As root the permission bits do not stop a write open: read as nobody.
+  if (!can_drop_write_rights()) GTEST_SKIP() << "running as root without the right to change user";
   EXPECT_EXIT(
       {
-        if (geteuid() == 0 && setuid(65534) != 0) std::exit(4);
+        drop_write_rights();
         bvec v = bvec_file_read_bits(path.c_str(), 4);
         std::exit(bvec_length(v) == 4 && v[0] == 1 && v[1] == 0 && v[2] == 1 && v[3] == 1 ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "");
-  std::remove(path.c_str());
 }
 
 TEST(BitFileDeathTest, FailuresEndTheProcess)
 {
-  std::string path = temp_path("one.bits");
-  { std::ofstream(path, std::ios::binary) << '\x01'; }
+  ScratchDir dir;
+  std::string path = write_bytes(dir, "one.bits", bytes{0x01});
   EXPECT_EXIT(bvec_file_read_bits(path.c_str(), 12), ::testing::ExitedWithCode(1),
               "## ZX Error : io\\.cpp:96 ##  Incorrect number of bits read from file .*one\\.bits\n");
   // Far more bits than the file holds fail before any buffer is made.
@@ -660,7 +647,7 @@ TEST(BitFileDeathTest, FailuresEndTheProcess)
               "Unable to create the file no_such_dir/x\\.bits");
   // A full device takes the block into the stream's buffer and then refuses
   // it: the report says so before the error.
-  std::string report = temp_path("full.out");
+  std::string report = dir.file("full.out");
   EXPECT_EXIT(
       {
         if (!std::freopen(report.c_str(), "w", stdout)) std::exit(4);
@@ -668,10 +655,8 @@ TEST(BitFileDeathTest, FailuresEndTheProcess)
         std::exit(5);
       },
       ::testing::ExitedWithCode(1), "The bit vector was not written to file /dev/full");
-  Bytes rep = file_bytes(report);
+  bytes rep = read_file(report);
   EXPECT_EQ(std::string(rep.begin(), rep.end()), "bvec_length(v)   = 1\nbvec_length(buf) = 1\nreturn_code      = 0\n");
-  std::remove(report.c_str());
-  std::remove(path.c_str());
 }
 
 }  // namespace
