@@ -424,7 +424,7 @@ TEST(MatrixRecord, FloatMatrixAndEmptyShapes)
   owned_mat m{mat_new(2, 2)};
   double x[4] = {0.1, -2.5, 1e30, 3};
   for (int i = 0; i < 4; i++) m.get()[i / 2][i % 2] = x[i];
-  bytes b = written([&](std::FILE *f) { fmat_fwrite(f, m.get()); });
+  bytes b = written([&](std::FILE *f) { Float::mwrite(f, m.get()); });  // fmat_fwrite
   ASSERT_EQ(b.size(), 8u + 16u);
   EXPECT_EQ(decode<int>(b, 0), 2);
   EXPECT_EQ(decode<int>(b, 4), 2);
