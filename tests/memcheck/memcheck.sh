@@ -3,7 +3,7 @@
 # expected status, its standard output contains the expected text, and memcheck
 # counts no error and no leak (definite, indirect or possible; what is still
 # reachable at exit is not a leak). The process-wide tables the library keeps
-# until exit are covered by the suppressions in zx.supp.
+# until exit are covered by the suppression in zx.supp.
 #   memcheck.sh <status> <text in stdout> <program> [arguments...]
 set -u
 want_status=$1
