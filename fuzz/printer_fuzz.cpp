@@ -1,7 +1,11 @@
 // zx_fprintf on fuzzed formats with arguments that match them.
 //
-// The format is the input up to its first NUL byte; the bytes after it give
-// the arguments' values. Conversions are found the way the printer finds them
+// The input is the format, then after a NUL byte a new element format for $v,
+// after another a new row format for #m, after a third the bytes that give the
+// arguments' values; a missing or empty default is not set. The setters must
+// take exactly one conversion of the kind their marker prints (a double for
+// $v, a row of doubles for #m) and refuse anything else, keeping the old
+// value, which the model then keeps too. Conversions are found the way the printer finds them
 // (marker, then everything up to the first letter of the marker's set). Each
 // conversion gets an argument of the type it reads, built from the value
 // bytes: vectors and matrices of every element type, sometimes of the wrong
@@ -115,6 +119,25 @@ struct Arena {
     return m;
   }
 };
+
+// A default the setters take: the marker, flags, a width, a precision, an l,
+// then one of the letters.
+bool one_conversion(const std::string &f, char marker, const char *letters)
+{
+  if (f.size() > 20 || f.size() < 2 || f[0] != marker) return false;
+  size_t k = 1;
+  auto run = [&](const char *set) {
+    while (k < f.size() && f[k] && std::strchr(set, f[k])) k++;
+  };
+  run("-+ #0");
+  run("0123456789");
+  if (k < f.size() && f[k] == '.') {
+    k++;
+    run("0123456789");
+  }
+  if (k < f.size() && f[k] == 'l') k++;
+  return k + 1 == f.size() && f[k] && std::strchr(letters, f[k]);
+}
 
 // The specification between marker and letter, where stdio defines it for the
 // argument: flags, a width and a precision of up to two digits, and the length
@@ -248,15 +271,37 @@ template <class... A> void call(FILE *f, const char *fmt, const Arg *a, int n, A
   zx_fprintf(f, fmt, args...);
 }
 
+// The next NUL-terminated piece of the input (all of it when there is no NUL).
+std::string piece(const uint8_t *&p, const uint8_t *end)
+{
+  const uint8_t *nul = static_cast<const uint8_t *>(std::memchr(p, 0, static_cast<size_t>(end - p)));
+  std::string s(reinterpret_cast<const char *>(p), reinterpret_cast<const char *>(nul ? nul : end));
+  p = nul ? nul + 1 : end;
+  return s;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  const uint8_t *nul = static_cast<const uint8_t *>(std::memchr(data, 0, size));
-  const std::string fmt(reinterpret_cast<const char *>(data), nul ? size_t(nul - data) : size);
-  Bytes in(nul ? nul + 1 : data + size, nul ? size - (nul + 1 - data) : 0);
+  const uint8_t *p = data, *end = data + size;
+  const std::string fmt = piece(p, end), vec_fmt = piece(p, end), mat_fmt = piece(p, end);
+  Bytes in(p, static_cast<size_t>(end - p));
   Arena arena;
   Model model;
+  // The defaults are process-wide: every input starts from the initial ones.
+  zx_set_vec_default_fmt(model.vec_fmt.c_str());
+  zx_set_mat_default_fmt(model.mat_fmt.c_str());
+  const bool vec_ok = one_conversion(vec_fmt, '%', "fg"), mat_ok = one_conversion(mat_fmt, '$', "fgv");
+  // A default the printer takes, but with a width or precision past two digits,
+  // would print far too much to compare: skipped.
+  if ((vec_ok && !defined_spec(vec_fmt.substr(1, vec_fmt.size() - 2), '%', vec_fmt.back())) ||
+      (mat_ok && !defined_spec(mat_fmt.substr(1, mat_fmt.size() - 2), '$', mat_fmt.back())))
+    return 0;
+  if (!vec_fmt.empty()) zx_set_vec_default_fmt(vec_fmt.c_str());
+  if (!mat_fmt.empty()) zx_set_mat_default_fmt(mat_fmt.c_str());
+  if (vec_ok) model.vec_fmt = vec_fmt;
+  if (mat_ok) model.mat_fmt = mat_fmt;
   std::vector<Arg> args;
   std::string want;
   bool refused = false;  // after a refused vector the printer prints nothing more
