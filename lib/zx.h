@@ -2,6 +2,7 @@
 #ifndef ZX_H
 #define ZX_H
 
+#include "zx/version.h"
 #include "zx/containers/cplx.h"
 #include "zx/containers/vec.h"
 #include "zx/containers/mat.h"
