@@ -31,6 +31,7 @@
 #include "zx/math/calculus.h"
 #include "zx/coding/trellis.h"
 #include "zx/coding/convcode.h"
+#include "zx/coding/convcode_helpers.h"
 #include "zx/source/source_stats.h"
 #include "zx/source/source_gg.h"
 
