@@ -24,6 +24,8 @@
 #include "zx/io/io.h"
 #include "zx/io/pnm.h"
 #include "zx/io/wav.h"
+#include "zx/io/wav_tolerant.h"
+#include "zx/io/pnm_tolerant.h"
 #include "zx/random/random.h"
 #include "zx/random/vec_rand.h"
 #include "zx/math/functions.h"
