@@ -15,12 +15,15 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libzx.pc \
          lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o lib/trellis.o lib/convcode.o \
-         lib/source_stats.o lib/source_gg.o; do
+         lib/source_stats.o lib/source_gg.o share/man/man3/libzx.3 include/zx/version.h; do
   test -e "$prefix/$f" || { echo "missing $f"; exit 1; }
 done
 if [ "$programs" = ON ]; then
   test -e "$prefix/bin/Vantile" || { echo "missing bin/Vantile"; exit 1; }
   test -e "$prefix/bin/codaview" || { echo "missing bin/codaview"; exit 1; }
+  for m in man1/Vantile.1 man1/codaview.1; do
+    test -e "$prefix/share/man/$m" || { echo "missing share/man/$m"; exit 1; }
+  done
 fi
 
 # Every installed header is reached from zx.h, and each stands alone in C11.
