@@ -123,14 +123,21 @@ double log_of(double p)
   else return std::log(p);
 }
 
-// Path metric through transition e given the source metric; the log-domain
-// weight is rounded before it is added, the probability-domain one is the
-// logarithm of the product.
+// Weight of a transition of the given prior whose label has observation o:
+// the log-domain sum, rounded before it is added to a path metric, or the
+// logarithm of the product of probabilities.
+template <Domain D>
+double weight(double prior, double o)
+{
+  if constexpr (D == Domain::log) return prior + o;
+  else return std::log(prior * o);
+}
+
+// Path metric through transition e given the source metric.
 template <Domain D>
 double extend(double from_metric, const Edge &e, const double *bm)
 {
-  if constexpr (D == Domain::log) return from_metric + (e.prior + bm[e.label]);
-  else return from_metric + std::log(e.prior * bm[e.label]);
+  return from_metric + weight<D>(e.prior, bm[e.label]);
 }
 
 // Side information of viterbi_side: every unused entry at or before step t.
@@ -208,18 +215,10 @@ bool is_butterfly(const Groups &in, int S)
   return true;
 }
 
-// Weight of a transition of the given prior whose label has observation o:
-// the addend of extend.
-template <Domain D>
-double weight(double prior, double o)
-{
-  if constexpr (D == Domain::log) return prior + o;
-  else return std::log(prior * o);
-}
-
-// Selection into state d of a butterfly trellis from sources of metrics a
-// (first candidate) and b: the general loop's strict comparisons starting
-// from -inf. Returns whether the second candidate won.
+// Selection into one state of a butterfly trellis from sources of metrics a
+// (first candidate) and b, with weights w0 and w1: the general loop's strict
+// comparisons starting from -inf; the metric goes to x. Returns whether the
+// second candidate won.
 inline bool butterfly_select(double a, double b, double w0, double w1, double *x)
 {
   const double m0 = a + w0, m1 = b + w1;

@@ -118,20 +118,22 @@ void forward_interior(const double *src, double *__restrict L, double *__restric
 
 // The inverse sweep of one lane over i in [i0, i1), every neighbour interior
 // (1 <= i < g); E(i) and O(i) are out[2i] and out[2i + 1] when Interleaved,
-// else L[i] and H[i]. Per block: the unscaling, then every E(i), then every
-// O(i - 1); E(i) reads H(i - 1) before O(i - 1) replaces it, as in the
-// one-sample sweep.
+// else L[i] and H[i]. Per block: the unscaling (H from D, which is H itself
+// or a band that does not overlap it), then every E(i), then every O(i - 1);
+// E(i) reads H(i - 1) before O(i - 1) replaces it, as in the one-sample sweep.
 template <bool Interleaved>
-void inverse_interior(double *out, double *__restrict L, double *__restrict H, int i0, int i1, double a,
-                      double b, double K, bool unscale)
+void inverse_interior(double *out, double *__restrict L, double *__restrict H, const double *D, int i0, int i1,
+                      double a, double b, double K, bool unscale)
 {
   for (int j0 = i0; j0 < i1; j0 += lift_block) {
     const int j1 = j0 + lift_block < i1 ? j0 + lift_block : i1;
-    if (unscale)
-      for (int i = j0; i < j1; i++) {
-        L[i] = L[i] / K;
-        H[i] = K * H[i];
-      }
+    if (unscale) {
+      for (int i = j0; i < j1; i++) L[i] = L[i] / K;
+      if (D == H)
+        for (int i = j0; i < j1; i++) H[i] = K * H[i];
+      else
+        for (int i = j0; i < j1; i++) H[i] = K * D[i];
+    }
     if constexpr (Interleaved) {
       double *__restrict x = out;
       for (int i = j0; i < j1; i++) x[2 * i] = L[i] - b * (H[i - 1] + H[i]);
@@ -177,19 +179,20 @@ void forward_range(Samples E, Samples O, Samples L, Samples H, int n, int lanes,
 
 // Indices [i0, i1) of one inverse pair from L and H (modified in place when
 // unscaling) into even samples E and odd samples O (the halves themselves or
-// the interleaved output); with unscale, L /= K and H *= K first. Index i
+// the interleaved output); with unscale, L /= K and H = K * D first, D being
+// H itself or the band it is to be read from. Index i
 // forms E(i) and O(i - 1); the range that ends the pair also forms O(g - 1)
 // when n is even. With one lane, the indices from 1 to g - 1 go through
 // inverse_interior.
 template <int Lanes>
-void inverse_range(Samples L, Samples H, Samples E, Samples O, int n, int lanes, double a, double b, double K,
-                   bool unscale, int i0, int i1)
+void inverse_range(Samples L, Samples H, Samples D, Samples E, Samples O, int n, int lanes, double a, double b,
+                   double K, bool unscale, int i0, int i1)
 {
   const int h = half_up(n), g = n / 2;
   auto one = [&](int i) {
     if (unscale) {
       divided<Lanes>(L(i), L(i), K, lanes);
-      if (i < g) times<Lanes>(H(i), H(i), K, lanes);
+      if (i < g) times<Lanes>(H(i), D(i), K, lanes);
     }
     unlift<Lanes>(E(i), L(i), b, H(i > 0 ? i - 1 : 0), H(i < g ? i : g - 1), lanes);
     if (i > 0) unlift<Lanes>(O(i - 1), H(i - 1), a, E(i - 1), E(i), lanes);
@@ -199,8 +202,8 @@ void inverse_range(Samples L, Samples H, Samples E, Samples O, int n, int lanes,
     const int j0 = i0 > 1 ? i0 : 1, j1 = i1 < g ? i1 : g;
     if (j0 < j1) {
       for (; i < j0; i++) one(i);
-      if (O.base == E.base + 1) inverse_interior<true>(E.base, L.base, H.base, j0, j1, a, b, K, unscale);
-      else inverse_interior<false>(nullptr, L.base, H.base, j0, j1, a, b, K, unscale);
+      if (O.base == E.base + 1) inverse_interior<true>(E.base, L.base, H.base, D.base, j0, j1, a, b, K, unscale);
+      else inverse_interior<false>(nullptr, L.base, H.base, D.base, j0, j1, a, b, K, unscale);
       i = j1;
     }
   }
@@ -258,23 +261,25 @@ void split_samples(const double *in, double *low, double *high, int n, int lanes
 }
 
 // Inverse of split_samples: low and high (consumed, modified in place) into the
-// n interleaved samples at out, which does not overlap them.
+// n interleaved samples at out, which does not overlap them. With detail, the
+// high band is read from there and high is only working storage.
 template <int Lanes>
-void merge_samples(double *low, double *high, double *out, int n, int lanes,
-                   const zx_wavelet_lifting_t *s)
+void merge_samples(double *low, double *high, double *out, int n, int lanes, const zx_wavelet_lifting_t *s,
+                   const double *detail = nullptr)
 {
   const std::ptrdiff_t m = lane_count<Lanes>(lanes);
   const Samples L{low, m}, H{high, m}, E{out, 2 * m}, O{out + m, 2 * m};
+  const Samples D{detail ? const_cast<double *>(detail) : high, m};
   const int pairs = s->nsteps / 2;
   const double K = s->scale;
   if (pairs == 0) {
     for (int i = 0; i < half_up(n); i++) divided<Lanes>(E(i), L(i), K, lanes);
-    for (int i = 0; i < n / 2; i++) times<Lanes>(O(i), H(i), K, lanes);
+    for (int i = 0; i < n / 2; i++) times<Lanes>(O(i), D(i), K, lanes);
     return;
   }
   run_pairs<Lanes>(pairs, half_up(n), [&](int k, int i0, int i1) {
     const int p = pairs - 1 - k;
-    inverse_range<Lanes>(L, H, p ? L : E, p ? H : O, n, lanes, s->steps[2 * p], s->steps[2 * p + 1], K,
+    inverse_range<Lanes>(L, H, D, p ? L : E, p ? H : O, n, lanes, s->steps[2 * p], s->steps[2 * p + 1], K,
                          p == pairs - 1, i0, i1);
   });
 }
