@@ -148,12 +148,19 @@ inline std::vector<std::vector<double>> brute_force_marginals(const Trellis &tr,
   return r;
 }
 
-// Literal log-domain Viterbi: every (s, l) of the table tried each step with a
-// NULL_INDEX test, (T + 1) x S tables of labels and predecessors.
-inline std::vector<int> reference_logviterbi(mat obs, imat next, mat prior, vec start, vec stop)
+// Literal Viterbi: every (s, l) of the table tried each step with a
+// NULL_INDEX test, (T + 1) x S tables of labels and predecessors. Log domain
+// by default; with probabilities, every argument is a probability and the
+// weight of a transition is the logarithm of prior times observation.
+inline std::vector<int> reference_logviterbi(mat obs, imat next, mat prior, vec start, vec stop,
+                                             bool probabilities = false)
 {
   const int L = imat_height(next), S = imat_width(next), T = mat_width(obs);
-  std::vector<double> cur(start, start + S), nxt(S);
+  std::vector<double> cur(S), nxt(S), fin(S);
+  for (int s = 0; s < S; s++) {
+    cur[s] = probabilities ? std::log(start[s]) : start[s];
+    fin[s] = probabilities ? std::log(stop[s]) : stop[s];
+  }
   std::vector<std::vector<int>> lab(T + 1, std::vector<int>(S, NULL_INDEX)), pred = lab;
   for (int t = 1; t <= T; t++) {
     std::fill(nxt.begin(), nxt.end(), -kInf);
@@ -161,7 +168,8 @@ inline std::vector<int> reference_logviterbi(mat obs, imat next, mat prior, vec 
       for (int l = 0; l < L; l++) {
         const int d = next[l][s];
         if (d == NULL_INDEX) continue;
-        const double m = cur[s] + (prior[l][s] + obs[l][t - 1]);
+        const double m = cur[s] + (probabilities ? std::log(prior[l][s] * obs[l][t - 1])
+                                                 : prior[l][s] + obs[l][t - 1]);
         if (m > nxt[d]) {
           nxt[d] = m;
           lab[t][d] = l;
@@ -173,8 +181,8 @@ inline std::vector<int> reference_logviterbi(mat obs, imat next, mat prior, vec 
   int best = -1;
   double bm = -kInf;
   for (int s = 0; s < S; s++)
-    if (cur[s] + stop[s] > bm) {
-      bm = cur[s] + stop[s];
+    if (cur[s] + fin[s] > bm) {
+      bm = cur[s] + fin[s];
       best = s;
     }
   std::vector<int> out(T);
@@ -288,5 +296,31 @@ inline owned_mat label_metrics(const std::vector<double> &y, int n, double sigma
     }
   return owned_mat{m};
 }
+
+// Owning holder of a code, built from a generator table.
+struct CodeDelete {
+  void operator()(zx_convolutional_code_t *c) const { zx_delete(c); }
+};
+using owned_code = std::unique_ptr<zx_convolutional_code_t, CodeDelete>;
+
+inline owned_code make_code(const std::vector<std::vector<int>> &G, int feedback)
+{
+  const int k = static_cast<int>(G.size()), n = static_cast<int>(G[0].size());
+  owned_imat g{imat_new(k, n)};
+  for (int i = 0; i < k; i++)
+    for (int j = 0; j < n; j++) g.get()[i][j] = G[i][j];
+  // The object keeps its own copy; ours is released at once.
+  return owned_code{zx_new(zx_convolutional_code_t, g.get(), feedback)};
+}
+
+inline owned_bvec to_bvec(const std::vector<int> &bits)
+{
+  bvec b = bvec_new(static_cast<int>(bits.size()));
+  for (size_t i = 0; i < bits.size(); i++) b[i] = static_cast<byte>(bits[i]);
+  return owned_bvec{b};
+}
+
+inline std::vector<int> to_std(bvec b) { return std::vector<int>(b, b + bvec_length(b)); }
+inline std::vector<int> to_std(ivec v) { return std::vector<int>(v, v + ivec_length(v)); }
 
 }  // namespace coding_test

@@ -14,31 +14,6 @@ namespace {
 
 using namespace coding_test;
 
-struct CodeDelete {
-  void operator()(zx_convolutional_code_t *c) const { zx_delete(c); }
-};
-using owned_code = std::unique_ptr<zx_convolutional_code_t, CodeDelete>;
-
-owned_code make_code(const std::vector<std::vector<int>> &G, int feedback)
-{
-  const int k = static_cast<int>(G.size()), n = static_cast<int>(G[0].size());
-  owned_imat g{imat_new(k, n)};
-  for (int i = 0; i < k; i++)
-    for (int j = 0; j < n; j++) g.get()[i][j] = G[i][j];
-  // The object keeps its own copy; ours is released at once.
-  return owned_code{zx_new(zx_convolutional_code_t, g.get(), feedback)};
-}
-
-owned_bvec to_bvec(const std::vector<int> &bits)
-{
-  bvec b = bvec_new(static_cast<int>(bits.size()));
-  for (size_t i = 0; i < bits.size(); i++) b[i] = static_cast<byte>(bits[i]);
-  return owned_bvec{b};
-}
-
-std::vector<int> to_std(bvec b) { return std::vector<int>(b, b + bvec_length(b)); }
-std::vector<int> to_std(ivec v) { return std::vector<int>(v, v + ivec_length(v)); }
-
 std::vector<int> random_bits(int n)
 {
   std::vector<int> b(n);
@@ -190,9 +165,16 @@ TEST_P(Codes, LongNoisyBlockMatchesTheLiteralDecoder)
   const std::vector<int> bits = random_bits(40000);
   const std::vector<double> y = bpsk_channel(reference_encode(cc.G, cc.feedback, bits), 0.8);
   owned_mat m = label_metrics(y, c->n, 0.8);
-  owned_ivec path{logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics)};
-  EXPECT_EQ(to_std(path.get()),
-            reference_logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics));
+  // As received, then rounded to whole numbers so that candidates often tie.
+  for (const bool rounded : {false, true}) {
+    if (rounded)
+      for (int l = 0; l < mat_height(m.get()); l++)
+        for (int t = 0; t < mat_width(m.get()); t++) m.get()[l][t] = std::round(m.get()[l][t]);
+    owned_ivec path{logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics)};
+    EXPECT_EQ(to_std(path.get()),
+              reference_logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics))
+        << (rounded ? "rounded metrics" : "metrics as received");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
