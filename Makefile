@@ -6,10 +6,15 @@ TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
 BENCH_PACKAGES = python3-pywt python3-numpy python3-scipy time
+DEB_PACKAGES += valgrind
 CLANG_PACKAGES = clang
+FUZZ_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 4
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build demo test sanitize tsan clang clang-deps bench bench-deps clean
+.PHONY: all deps build demo test sanitize tsan clang clang-deps bench bench-deps clean fuzz-deps fuzz-build fuzz-smoke
 
 all: build
 
@@ -82,5 +87,18 @@ bench: bench-deps build
 	@echo "== wavelets against PyWavelets"; /usr/bin/python3 lib/transform/bench/pywt_peer.py $(BUILD)/lib/wavelet_bench
 	@echo "== source statistics against NumPy and SciPy"; /usr/bin/python3 lib/source/bench/numpy_peer.py $(BUILD)/lib/source_bench
 
+# libFuzzer programs (fuzz/) built with clang, ASan and UBSan; the smoke run
+# gives each FUZZ_SECONDS, FUZZ_PARALLEL at a time, and fails on any finding.
+fuzz-deps: deps
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(FUZZ_PACKAGES)"
+
+fuzz-build: fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DZX_FUZZ=ON -DZX_BUILD_TESTS=OFF -DZX_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz-smoke: fuzz-build
+	fuzz/smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-clang build-lib
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-clang build-lib $(FUZZ_BUILD)

@@ -102,13 +102,22 @@ mat LoadFileNoise(const char *path, int h, int w)
   mat m = mat_new_zeros(h, w);
   // A conversion that fails leaves its element at 0.0 and the reading goes on
   // (a partly matched token moves the text position); end of input stops it.
+  // Two failures in a row that end at the same position mean the text no
+  // longer moves: every later conversion fails there too, so the reading stops
+  // instead of trying once per remaining element.
   int rc = 0;
+  long stuck_at = -1;
   for (int i = 0; i < h && rc != EOF; i++) {
     double *r = m[i];
     for (int j = 0; j < w && rc != EOF; j++) {
       double x;
       rc = std::fscanf(f, "%lf\t", &x);
       if (rc == 1) r[j] = x;
+      if (rc == 0) {
+        const long at = std::ftell(f);
+        if (at == stuck_at) rc = EOF;
+        stuck_at = at;
+      }
     }
     if (rc != EOF) rc = std::fscanf(f, "\n");
   }

@@ -41,6 +41,17 @@ int to_size(const char *s)
   return static_cast<int>(v);
 }
 
+// The images the driver holds. A reader that fails ends the process from
+// inside the call, so the image read before it is released at exit.
+mat images[2];
+void release_images()
+{
+  for (mat &m : images) {
+    if (m) mat_delete(m);
+    m = nullptr;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -70,14 +81,14 @@ int main(int argc, char **argv)
     return 1;
   }
 
-  mat X = load_TIM(x_path, H, W);
-  mat Y = load_TIM(y_path, H, W);
+  std::atexit(release_images);
+  mat X = images[0] = load_TIM(x_path, H, W);
+  mat Y = images[1] = load_TIM(y_path, H, W);
   std::printf("height(m) = %d\twidth(m) = %d\n", mat_height(X), mat_width(X));
 
   mat N = zx::detail::vantile_map(X, Y);
   std::printf("\nMax Correlation : %lf\n", zx::detail::vantile_max(N, H, W));
-  mat_delete(X);
-  mat_delete(Y);
+  release_images();
 
   // The normalized map, one line per row, as load_TIM reads it back.
   std::FILE *f = std::fopen(map_path, "w");

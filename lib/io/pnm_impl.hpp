@@ -39,8 +39,9 @@ template <class T> T **pgm_read(const char *filename)
   byte_block raster;
   read_up_to(f, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h), raster);
   std::fclose(f);
-  // A zero-width image still costs one row per line.
-  if (!shortfall_tolerable(static_cast<std::uint64_t>(std::max(w, 1)) * static_cast<std::uint64_t>(h),
+  // A zero-width image still costs one row per line, and a zero-height one the
+  // first row, which the matrix holds at its full width.
+  if (!shortfall_tolerable(static_cast<std::uint64_t>(std::max(w, 1)) * static_cast<std::uint64_t>(std::max(h, 1)),
                            raster.n)) {
     zx_warning("Invalid format file: pnm raster of %dx%d pixels is larger than the file\n", w, h);
     return new_matrix<T>(0, 0);

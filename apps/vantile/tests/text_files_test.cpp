@@ -1,4 +1,5 @@
 // Text matrix readers and writers.
+#include <climits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -64,22 +65,49 @@ TEST(TextFilesDeathTest, FailuresEndWithStatus1)
 
 // 40000 x 40000 doubles would be 12.8 GB: the reader must find that the file is
 // short before it reserves anything of that size. The address space of the
-// child is capped where the sanitizers do not need it.
-void cap_address_space()
+// child is capped where the sanitizers do not need it, and its CPU time
+// everywhere.
+void cap_resources(rlim_t seconds = 1)
 {
-#if !defined(__SANITIZE_ADDRESS__)
   struct rlimit lim;
+#if !defined(__SANITIZE_ADDRESS__)
   lim.rlim_cur = lim.rlim_max = 1L << 30;
   setrlimit(RLIMIT_AS, &lim);
 #endif
+  lim.rlim_cur = lim.rlim_max = seconds;
+  setrlimit(RLIMIT_CPU, &lim);
 }
 
 TEST(TextFilesDeathTest, HugeSizeFailsBeforeAllocating)
 {
   TempDir dir;
   std::string shrt = dir.write("short.txt", "1 2 3 4");
-  EXPECT_READER_EXIT({ cap_address_space(); load_TIM(shrt.c_str(), 40000, 40000); },
-                     "Problem reading .*short\\.txt");
+  EXPECT_READER_EXIT({ cap_resources(); load_TIM(shrt.c_str(), 40000, 40000); }, "Problem reading .*short\\.txt");
+  EXPECT_READER_EXIT({ cap_resources(); LoadAlpha(shrt.c_str(), 40000, 40000); }, "Problem reading .*short\\.txt");
+  EXPECT_READER_EXIT({ cap_resources(); load_TIM(shrt.c_str(), INT_MAX, INT_MAX); }, "Problem reading .*short\\.txt");
+}
+
+// LoadFileNoise returns the whole h x w matrix whatever the file holds, so its
+// memory is that of the result; the reading itself stops where the text does,
+// after the last number or at a token that no conversion gets past, instead of
+// trying once per remaining element (64 million here, about four seconds).
+TEST(TextFiles, LoadFileNoiseStopsWhereTheTextStops)
+{
+  TempDir dir;
+  for (const char *text : {"1 2.5", "1 2.5 x 7", "1\n2.5\n\n;"}) {
+    std::string path = dir.write("small.txt", text);
+    EXPECT_EXIT(
+        {
+          cap_resources(2);
+          mat m = LoadFileNoise(path.c_str(), 8000, 8000);
+          bool rest_zero = true;
+          for (int i = 0; i < 8000; i++)
+            for (int j = i ? 0 : 2; j < 8000; j++) rest_zero = rest_zero && m[i][j] == 0.0;
+          std::exit(m[0][0] == 1 && m[0][1] == 2.5 && rest_zero ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << text;
+  }
 }
 
 TEST(TextFiles, LoadFileNoiseLeavesUnreadElementsZero)

@@ -265,6 +265,9 @@ TEST(PnmRead, SizesFarBeyondTheFileAreRefusedOnce)
       {"P5 65536 65536 255\n", 0},            // w * h is 2^32: 0 in 32-bit arithmetic
       {"P5 0 2000000000 255\n", 0},           // zero width: still a row per line
       {"P5 0 5 255\n", 1},
+      {"P5 2000000000 0 255\n", 0},  // zero height: the first row is still made
+      {"P4\n3333333333254\n", 0},     // width held at INT_MAX, no height
+      {"P5 300 0 255\n", 1},
   };
   for (const Case &c : cases) {
     const std::string path = write_bytes(dir, "big.pgm", as_bytes(c.header) + present);

@@ -1,0 +1,82 @@
+#include "fuzz_support.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+extern "C" [[noreturn]] void __real_exit(int status);
+
+// Linked with --wrap=exit: every call of exit in the target lands here.
+extern "C" [[noreturn]] void __wrap_exit(int status)
+{
+  if (zx_fuzz::exit_target) {
+    zx_fuzz::exit_code = status;
+    std::longjmp(*zx_fuzz::exit_target, 1);
+  }
+  __real_exit(status);
+}
+
+// The code under test prints progress and messages on standard output.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  return 0;
+}
+
+namespace zx_fuzz {
+
+std::jmp_buf *exit_target = nullptr;
+int exit_code = 0;
+
+namespace {
+// An anonymous in-memory file: no file system work per input.
+int scratch_fd = -1;
+std::string scratch_path;
+}  // namespace
+
+const char *as_file(const uint8_t *data, size_t size)
+{
+  if (scratch_fd < 0) {
+    scratch_fd = memfd_create("zx_fuzz_input", 0);
+    check(scratch_fd >= 0, "cannot create the scratch file");
+    scratch_path = "/proc/self/fd/" + std::to_string(scratch_fd);
+  }
+  check(ftruncate(scratch_fd, 0) == 0 && pwrite(scratch_fd, data, size, 0) == static_cast<ssize_t>(size),
+        "cannot write the scratch file");
+  return scratch_path.c_str();
+}
+
+void check(bool cond, const char *what)
+{
+  if (cond) return;
+  std::fprintf(stderr, "zx_fuzz: %s\n", what);
+  std::abort();
+}
+
+std::vector<double> scan_numbers(const char *path, long n, bool keep_going)
+{
+  std::vector<double> v;
+  std::FILE *f = std::fopen(path, "r");
+  check(f != nullptr, "cannot open the scratch file");
+  while (static_cast<long>(v.size()) < n) {
+    double x;
+    int rc = std::fscanf(f, "%lf", &x);
+    if (rc == 1) {
+      v.push_back(x);
+    } else if (keep_going && rc != EOF) {
+      v.push_back(0.0);
+    } else {
+      break;
+    }
+  }
+  if (keep_going) v.resize(n, 0.0);
+  std::fclose(f);
+  return v;
+}
+
+bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace zx_fuzz
