@@ -1,5 +1,6 @@
 #include "fuzz_support.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,19 @@ const char *as_file(const uint8_t *data, size_t size)
   check(ftruncate(scratch_fd, 0) == 0 && pwrite(scratch_fd, data, size, 0) == static_cast<ssize_t>(size),
         "cannot write the scratch file");
   return scratch_path.c_str();
+}
+
+FILE *as_stream(const uint8_t *data, size_t size, bool regular)
+{
+  if (regular) return std::fopen(as_file(data, size), "rb");
+  int fd[2];
+  check(pipe(fd) == 0, "cannot create a pipe");
+  size = std::min<size_t>(size, 65536);  // what the pipe holds without a reader
+  check(write(fd[1], data, size) == static_cast<ssize_t>(size), "cannot fill the pipe");
+  close(fd[1]);
+  FILE *f = fdopen(fd[0], "rb");
+  check(f != nullptr, "cannot open the pipe");
+  return f;
 }
 
 void check(bool cond, const char *what)

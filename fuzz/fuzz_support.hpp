@@ -5,12 +5,18 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace zx_fuzz {
 
 // Writes the bytes to this process's scratch file (in memory) and returns its path.
 const char *as_file(const uint8_t *data, size_t size);
+
+// The bytes as a stream open for reading: the scratch file (a regular file,
+// whose size a reader can find) or, with regular false, a pipe (no size, no
+// seeking; at most 64 KiB). The caller closes it.
+FILE *as_stream(const uint8_t *data, size_t size, bool regular);
 
 // Set while a call runs under exit_status: exit() jumps back here.
 extern std::jmp_buf *exit_target;

@@ -46,22 +46,31 @@ bvec bvec_file_read_bits(const char *name, int n)
 {
   FILE *f = std::fopen(name, "rb");
   if (!f) zx_error("Unable to open file %s\n", name);
+  // The error ends the process; the file is closed first all the same, so a
+  // caller that survives the exit (a test harness) loses no descriptor.
+  auto fail = [&](const char *msg) {
+    std::fclose(f);
+    zx_error(msg, name);
+  };
   long size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
   std::rewind(f);
   if (n <= 0) {
-    if (size < 0) zx_error("Unable to find the size of file %s\n", name);
-    if (size > INT_MAX / 8) zx_error("File %s holds more bits than a bvec can\n", name);
+    if (size < 0) fail("Unable to find the size of file %s\n");
+    if (size > INT_MAX / 8) fail("File %s holds more bits than a bvec can\n");
     n = static_cast<int>(8 * size);
   }
   // In 64 bits: n + 7 overflows an int near INT_MAX.
   int nbytes = static_cast<int>((static_cast<long long>(n) + 7) / 8);
   // A file known to be too short fails before the buffer is allocated.
-  if (size >= 0 && size < nbytes) zx_error("Incorrect number of bits read from file %s\n", name);
+  if (size >= 0 && size < nbytes) fail("Incorrect number of bits read from file %s\n");
   bvec buf = bvec_new(nbytes);
   size_t got = std::fread(buf, 1, static_cast<size_t>(nbytes), f);
   std::fclose(f);
-  if (got < static_cast<size_t>(nbytes)) zx_error("Incorrect number of bits read from file %s\n", name);
+  if (got < static_cast<size_t>(nbytes)) {
+    bvec_delete(buf);
+    zx_error("Incorrect number of bits read from file %s\n", name);
+  }
   bvec v = bvec_new(n);
   for (int i = 0; i < n; i++) v[i] = static_cast<byte>((buf[i >> 3] >> (7 - (i & 7))) & 1);
   bvec_delete(buf);
