@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "myfuns.h"
-#include "myfuns_impl.hpp"
+#include "pipeline.hpp"
 
 namespace {
 
@@ -74,8 +74,8 @@ int main(int argc, char **argv)
   mat Y = load_TIM(y_path, H, W);
   std::printf("height(m) = %d\twidth(m) = %d\n", mat_height(X), mat_width(X));
 
-  mat N = zx::detail::vantile_map(X, Y);
-  std::printf("\nMax Correlation : %lf\n", zx::detail::vantile_max(N, H, W));
+  mat N = vantile::normalized_map(X, Y);
+  std::printf("\nMax Correlation : %lf\n", vantile::max_coefficient(N, H, W));
   mat_delete(X);
   mat_delete(Y);
 
