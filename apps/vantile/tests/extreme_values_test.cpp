@@ -91,7 +91,7 @@ TEST(ExtremeValues, ScalingStartsJustOutsideTheSafeRange)
 TEST(ExtremeValues, HugePixelMatchesDirectSum)
 {
   TempDir dir;
-  owned_mat X = make_mat({{1, 2}, {3, 1e200}}), Y = make_mat({{4, 3}, {2, 1}});
+  owned_mat X = mat_of({{1, 2}, {3, 1e200}}), Y = mat_of({{4, 3}, {2, 1}});
   dir.write("x.txt", "1 2 3 1e200");
   dir.write("y.txt", "4 3 2 1");
   RunResult r = run_vantile(dir, "x.txt y.txt map.txt 2 2");
@@ -111,7 +111,7 @@ TEST(ExtremeValues, HugePixelMatchesDirectSum)
 TEST(ExtremeValues, MaximumOfNoPositiveCellIsPositiveZero)
 {
   struct Case {
-    std::initializer_list<std::initializer_list<double>> cells;
+    std::vector<std::vector<double>> cells;
     double want;
   } cases[] = {
       {{{-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}}, 0.0},
@@ -120,7 +120,7 @@ TEST(ExtremeValues, MaximumOfNoPositiveCellIsPositiveZero)
       {{{-0.0, 0.25, -0.0}, {NAN, 0.5, -0.0}, {-0.0, -0.0, -0.0}}, 0.5},
   };
   for (const Case &c : cases) {
-    owned_mat N = make_mat(c.cells);
+    owned_mat N = mat_of(c.cells);
     const double m = vantile::max_coefficient(N.get(), 2, 2);
     EXPECT_EQ(m, c.want);
     EXPECT_FALSE(std::signbit(m));

@@ -57,13 +57,6 @@ std::vector<double> reference_dwt(std::vector<double> x, const zx_wavelet_liftin
   return out;
 }
 
-double max_abs_diff(const std::vector<double> &a, const std::vector<double> &b)
-{
-  double d = 0;
-  for (size_t i = 0; i < a.size(); i++) d = std::fmax(d, std::fabs(a[i] - b[i]));
-  return d;
-}
-
 TEST(Wavelet, SchemesHoldTheirLiterals)
 {
   ASSERT_EQ(zx_wavelet_lifting_97->nsteps, 4);
