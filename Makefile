@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-BENCH_PACKAGES = python3-pywt python3-numpy time
+BENCH_PACKAGES = python3-pywt python3-numpy python3-scipy time
 CLANG_PACKAGES = clang
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -30,6 +30,11 @@ demo: build
 	@echo "== Vantile x.txt y.txt $(BUILD)/corrmap.txt 16 16   (in examples/)"
 	@cd examples && $(abspath $(BUILD))/apps/vantile/Vantile x.txt y.txt $(abspath $(BUILD))/corrmap.txt 16 16
 	@echo "== the 31 x 31 normalized map is in $(BUILD)/corrmap.txt"
+	@echo "== codaview   (in $(BUILD)/codaview-demo/, on copies of examples/test.wav and examples/test.pgm)"
+	@rm -rf $(BUILD)/codaview-demo && mkdir -p $(BUILD)/codaview-demo
+	@cp examples/test.wav examples/test.pgm $(BUILD)/codaview-demo/
+	@cd $(BUILD)/codaview-demo && $(abspath $(BUILD))/apps/codaview/codaview
+	@echo "== wavelet.wav, out.wav, wavelet_separable.pgm, separable.pgm, wavelet.pgm and out.pgm are in $(BUILD)/codaview-demo"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -65,6 +70,7 @@ bench-deps: deps
 bench: bench-deps build
 	@for b in $$(find $(BUILD) -name '*_bench' -type f -perm -u+x); do echo "== $$b"; $$b; done
 	@echo "== wavelets against PyWavelets"; /usr/bin/python3 lib/transform/bench/pywt_peer.py $(BUILD)/lib/wavelet_bench
+	@echo "== source statistics against NumPy and SciPy"; /usr/bin/python3 lib/source/bench/numpy_peer.py $(BUILD)/lib/source_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-clang build-lib

@@ -21,10 +21,14 @@
 #include "zx/transform/wavelet2D.h"
 #include "zx/transform/separable2D.h"
 #include "zx/io/io.h"
+#include "zx/io/pnm.h"
+#include "zx/io/wav.h"
 #include "zx/random/random.h"
 #include "zx/random/vec_rand.h"
 #include "zx/math/functions.h"
 #include "zx/math/mathfun.h"
 #include "zx/math/calculus.h"
+#include "zx/source/source_stats.h"
+#include "zx/source/source_gg.h"
 
 #endif

@@ -12,11 +12,12 @@ trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libzx.pc \
-         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o; do
+         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o lib/source_stats.o lib/source_gg.o; do
   test -e "$prefix/$f" || { echo "missing $f"; exit 1; }
 done
 if [ "$programs" = ON ]; then
   test -e "$prefix/bin/Vantile" || { echo "missing bin/Vantile"; exit 1; }
+  test -e "$prefix/bin/codaview" || { echo "missing bin/codaview"; exit 1; }
 fi
 
 # Every installed header is reached from zx.h, and each stands alone in C11.
@@ -32,6 +33,10 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 cc -std=c11 -Wall -Wextra -Werror "$consumer/client.c" -o "$tmp/client_pc" $(pkg-config --cflags --libs libzx)
 out=$("$tmp/client_pc")
 test "$out" = "$expect" || { echo "pkg-config client printed: $out"; exit 1; }
+# The installed source statistics objects, linked ahead of the archive.
+cc -std=c11 -Wall -Wextra -Werror "$consumer/../../lib/source/tests/source_objects_client.c" \
+  "$prefix/lib/source_stats.o" "$prefix/lib/source_gg.o" -o "$tmp/source_objects" $(pkg-config --cflags --libs libzx)
+"$tmp/source_objects" || { echo "source objects client failed"; exit 1; }
 
 cmake -S "$consumer" -B "$tmp/cbuild" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$tmp/cbuild" >/dev/null

@@ -11,36 +11,14 @@ lifting wavelets use). The one-shot zx_dwt allocates its working vectors on
 each call; BM_zx_wavelet_t_transform is the same transform through an object
 whose size is set once. A ratio below 1 means libzx is faster.
 """
-import json
-import statistics
-import subprocess
+import os
 import sys
-import timeit
 
 import numpy as np
 import pywt
 
-REPS = 5
-
-
-def peer_median(fn, elements):
-    """Median over REPS repetitions of the time per element, in ns."""
-    fn()  # warm up
-    t = timeit.Timer(fn)
-    number, _ = t.autorange()
-    times = t.repeat(repeat=REPS, number=number)
-    return statistics.median(x / number for x in times) * 1e9 / elements
-
-
-def ours(bench):
-    out = subprocess.run(
-        [bench, "--benchmark_repetitions=%d" % REPS, "--benchmark_report_aggregates_only=true",
-         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
-    res = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            res[b["run_name"]] = 1e9 / b["items_per_second"]
-    return res
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tests/support"))
+from bench_peer import ours, peer_median  # noqa: E402
 
 
 def main():

@@ -1,0 +1,30 @@
+"""Timing helpers shared by the peer scripts in lib/<module>/bench: the
+median time per element of a Python callable, and the medians of a Google
+Benchmark program's cases, both in ns."""
+import json
+import statistics
+import subprocess
+import timeit
+
+REPS = 5
+
+
+def peer_median(fn, elements):
+    """Median over REPS repetitions of the time per element, in ns."""
+    fn()  # warm up
+    t = timeit.Timer(fn)
+    number, _ = t.autorange()
+    times = t.repeat(repeat=REPS, number=number)
+    return statistics.median(x / number for x in times) * 1e9 / elements
+
+
+def ours(bench):
+    """Median time per item of every case of the benchmark program, in ns."""
+    out = subprocess.run(
+        [bench, "--benchmark_repetitions=%d" % REPS, "--benchmark_report_aggregates_only=true",
+         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    res = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            res[b["run_name"]] = 1e9 / b["items_per_second"]
+    return res
