@@ -207,7 +207,7 @@ cvec zx_fft(cvec x)
   fft_init();
   const int n = intlog2(len);
   cvec y = new_vec<cplx>(len, len);
-  fft_kernels().forward_copy(y, x, n, 1.0);
+  fft_kernels().forward_copy(y, x, n);
   return y;
 }
 

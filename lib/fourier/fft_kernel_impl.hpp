@@ -85,12 +85,6 @@ template <bool Inv, class V> inline V times_i(V x)
   else return swap_parts(x) * splat2<V>(1.0, -1.0);
 }
 
-// One forward decimation-in-frequency radix-4 pass over `blocks` adjacent
-// blocks of span 4h (h a multiple of the lanes); tw(i, w) gives the three
-// twiddles of index i, read once for all blocks. X[k] for k = 0, 2, 1, 3
-// mod 4 go to the quarters 0, 1, 2, 3: the order of two radix-2 stages.
-// HalfZero: the quarters 2 and 3 are taken as zeros and not read (adding a
-// zero changes no value but the sign of a zero).
 // The butterfly of dif4 on four values in registers (storage order);
 // HalfZero: x2 and x3 are taken as zeros and not read.
 template <class V, bool HalfZero = false> inline void dif4_butterfly(V &x0, V &x1, V &x2, V &x3, const Twiddle<V> *w)
@@ -107,6 +101,12 @@ template <class V, bool HalfZero = false> inline void dif4_butterfly(V &x0, V &x
   x3 = twiddle_mul<false>(t1 - t3, w[2]);
 }
 
+// One forward decimation-in-frequency radix-4 pass over `blocks` adjacent
+// blocks of span 4h (h a multiple of the lanes); tw(i, w) gives the three
+// twiddles of index i, read once for all blocks. X[k] for k = 0, 2, 1, 3
+// mod 4 go to the quarters 0, 1, 2, 3: the order of two radix-2 stages.
+// HalfZero: the quarters 2 and 3 are taken as zeros and not read (adding a
+// zero changes no value but the sign of a zero).
 template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, size_t h, size_t blocks, Tw tw)
 {
   for (size_t i = 0; i < h; i += lanes<V>) {
@@ -125,9 +125,6 @@ template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, si
   }
 }
 
-// Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
-// The inverse direction undoes dif4 (times 4); the forward direction is its
-// conjugate, a forward transform from bit-reversed order to natural order.
 // The butterfly of dit4 on four values in registers (storage order).
 template <bool Inv, class V> inline void dit4_butterfly(V &x0, V &x1, V &x2, V &x3, const Twiddle<V> *w)
 {
@@ -142,6 +139,9 @@ template <bool Inv, class V> inline void dit4_butterfly(V &x0, V &x1, V &x2, V &
   x3 = s1 - s3;
 }
 
+// Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
+// The inverse direction undoes dif4 (times 4); the forward direction is its
+// conjugate, a forward transform from bit-reversed order to natural order.
 template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, size_t blocks, Tw tw)
 {
   for (size_t i = 0; i < h; i += lanes<V>) {
@@ -545,24 +545,37 @@ template <bool Inv, bool Scaled> bool bitrev_copy(cplx *dst, const cplx *src, in
 
 // Transform of 2^n values from src to dst, both in natural order: the
 // inverse of scale * src (not otherwise scaled) or, with Inv false, the
-// forward transform of src (scale unused).
-template <class V, bool Inv> void from_input_entry(cplx *dst, const cplx *src, int n, double scale)
+// forward transform of src (scale taken as one).
+template <class V, bool Inv> void from_input(cplx *dst, const cplx *src, int n, double scale)
 {
   const bool first_done = bitrev_copy<Inv, Inv>(dst, src, n, scale);
   from_bitrev_kernel<V, Inv>(dst, n, first_done, nullptr);
 }
 
-template <class V, bool Inv> void from_bitrev_entry(cplx *p, int n, bool first_done)
+// The forward_copy slot: forward transform from src to dst, natural order.
+template <class V> void forward_copy_entry(cplx *dst, const cplx *src, int n) { from_input<V, false>(dst, src, n, 1.0); }
+
+// The inverse_copy slot: inverse of scale * src into dst, natural order.
+template <class V> void inverse_copy_entry(cplx *dst, const cplx *src, int n, double scale)
 {
-  from_bitrev_kernel<V, Inv>(p, n, first_done, nullptr);
+  from_input<V, true>(dst, src, n, scale);
 }
 
+// The inverse slot: in place, bit-reversed order in, natural order out.
+template <class V> void inverse_entry(cplx *p, int n, bool first_done)
+{
+  from_bitrev_kernel<V, true>(p, n, first_done, nullptr);
+}
+
+// The inverse_times slot: the inverse of p * h, the product done in the
+// first stage.
 template <class V> void inverse_times_entry(cplx *p, const cplx *h, int n)
 {
   if (n == 0) store(p, cmul_v(load<v2d>(p), load<v2d>(h)));  // no butterfly stage to carry it
   else from_bitrev_kernel<V, true>(p, n, false, h);
 }
 
+// The multiply slot: dst = a * b element by element, V's lanes at a time.
 template <class V> void multiply_entry(cplx *dst, const cplx *a, const cplx *b, int count)
 {
   const size_t len = count > 0 ? size_t(count) : 0;
@@ -571,11 +584,12 @@ template <class V> void multiply_entry(cplx *dst, const cplx *a, const cplx *b, 
   for (; i < len; i++) store(dst + i, cmul_v(load<v2d>(a + i), load<v2d>(b + i)));
 }
 
+// The kernels over vectors V, one per slot.
 template <class V> FftKernels kernel_set()
 {
-  return FftKernels{&forward_kernel<V>,         &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
-                    &inverse_times_entry<V>,    &forward_half_zero_kernel<V>, &from_input_entry<V, false>,
-                    &from_input_entry<V, true>, &multiply_entry<V>};
+  return FftKernels{&forward_kernel<V>,        &inverse_entry<V>,        &inverse_times_entry<V>,
+                    &forward_half_zero_kernel<V>, &forward_copy_entry<V>, &inverse_copy_entry<V>,
+                    &multiply_entry<V>};
 }
 
 }  // namespace
