@@ -28,6 +28,8 @@
 #include "zx/math/functions.h"
 #include "zx/math/mathfun.h"
 #include "zx/math/calculus.h"
+#include "zx/coding/trellis.h"
+#include "zx/coding/convcode.h"
 #include "zx/source/source_stats.h"
 #include "zx/source/source_gg.h"
 

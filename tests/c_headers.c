@@ -47,6 +47,13 @@ int main(void)
   f = mat_new_diag(d);
   ok &= Mat_eq(e, f) && mat_eq(e, f) && vec_length(d) == 2;
   vec_delete(v);
+  {
+    imat g = _imat_init(imat_new(1, 2), zx_cc_generators_conv_code_2, 2, 1);
+    zx_convolutional_code_t *cc = zx_new(zx_convolutional_code_t, g, 0);
+    ok &= cc->nstates == 4 && zx_convolutional_code_trellis_label(cc, 0, 1) == 3;
+    zx_delete(cc);
+    imat_delete(g);
+  }
   vec_delete(d);
   ivec_delete(iv);
   vec_delete(vec_null);

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the build tree into a temporary prefix, checks that zx.h reaches
 # every installed public header and that each compiles alone as C11, then
-# builds and runs a C client with pkg-config and another with CMake's
-# find_package from a C-only project.
+# builds and runs a C client with pkg-config, another with CMake's
+# find_package from a C-only project, and one client per group of
+# relocatable objects, linked from the installed objects.
 set -eu
 build=$1
 consumer=$2
@@ -12,7 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libzx.pc \
-         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o lib/source_stats.o lib/source_gg.o; do
+         lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o lib/trellis.o lib/convcode.o \
+         lib/source_stats.o lib/source_gg.o; do
   test -e "$prefix/$f" || { echo "missing $f"; exit 1; }
 done
 if [ "$programs" = ON ]; then
@@ -33,13 +35,32 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 cc -std=c11 -Wall -Wextra -Werror "$consumer/client.c" -o "$tmp/client_pc" $(pkg-config --cflags --libs libzx)
 out=$("$tmp/client_pc")
 test "$out" = "$expect" || { echo "pkg-config client printed: $out"; exit 1; }
-# The installed source statistics objects, linked ahead of the archive.
-cc -std=c11 -Wall -Wextra -Werror "$consumer/../../lib/source/tests/source_objects_client.c" \
-  "$prefix/lib/source_stats.o" "$prefix/lib/source_gg.o" -o "$tmp/source_objects" $(pkg-config --cflags --libs libzx)
-"$tmp/source_objects" || { echo "source objects client failed"; exit 1; }
 
 cmake -S "$consumer" -B "$tmp/cbuild" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$tmp/cbuild" >/dev/null
 out=$("$tmp/cbuild/client")
 test "$out" = "$expect" || { echo "find_package client printed: $out"; exit 1; }
+# Links the client source $1 from the named installed objects before libzx.a
+# and runs it. The link map must show that the archive's own copies of those
+# modules stayed out (one pulled in would also clash with the object).
+link_objects() {
+  src=$1
+  client=$(basename "$src" .c)
+  shift
+  objs=
+  for o in "$@"; do objs="$objs $prefix/lib/$o"; done
+  cc -std=c11 -Wall -Wextra -Werror $(pkg-config --cflags libzx) "$src" $objs \
+    -o "$tmp/$client" $(pkg-config --libs libzx) -Wl,-Map="$tmp/$client.map"
+  grep -q 'libzx\.a(' "$tmp/$client.map" || { echo "$client: no archive members in the link map"; exit 1; }
+  for o in "$@"; do
+    if grep -q "libzx\.a(${o%.o}\.cpp\.o)" "$tmp/$client.map"; then
+      echo "$client: libzx.a supplied ${o%.o} instead of $o"
+      exit 1
+    fi
+  done
+  "$tmp/$client" >/dev/null || { echo "$client failed"; exit 1; }
+}
+link_objects "$consumer/objects/separable2D_client.c" separable2D.o
+link_objects "$consumer/objects/convcode_client.c" convcode.o trellis.o
+link_objects "$consumer/../../lib/source/tests/source_objects_client.c" source_stats.o source_gg.o
 echo "install consumers ok"
