@@ -1,5 +1,6 @@
 /* Support functions of Vantile: text matrix files, spectral correlation, map
-   geometry, local sums and normalization.
+   geometry, local sums and normalization, subband marks, smoothing and
+   luminance.
 
    Every function that returns a matrix or vector returns a fresh one that the
    caller releases (mat_delete, cmat_delete); arguments are only read. */
@@ -95,6 +96,74 @@ mat norm_xcorr(mat A, mat X, mat Y);
 /* Normalized map through the radix-2 variant (h = H, w = W powers of two);
    prints "Sb (by Orwick) (%d %d) : %lf\n" with a, b and its largest value. */
 mat get_matrix_xc_norm(int a, int b, mat X, mat Y, int w, int h);
+
+/* ---- subband marks ----------------------------------------------------------
+   A coefficient matrix D holds a 2-D wavelet decomposition (approximation in
+   the top-left corner, level 1 detail bands in the outer three blocks, each
+   further level inside the top-left block of the one before). With
+   s = lrint(W / 2^L) and s1 = lrint(W / 2^(L-1)) for a width W, band (L, t),
+   L >= 1, covers rows 0..s-1 and columns s..s1-1 for t = 1, rows s..s1-1 and
+   columns s..s1-1 for t = 2, rows s..s1-1 and columns 0..s-1 for t = 3, and
+   rows 0..s-1, columns 0..s-1 (the approximation) for t = 4. Sides divisible
+   by 2^L give the wavelet's own bands.
+   No function reads outside a matrix: a band or block that reaches past D (or
+   past the mark M) is worked on as far as it lies inside, with a zx_warning;
+   a type t outside 1..4 or a level below 1 has no band and is reported too.
+   Extracted cells that have no coefficient are 0.0. Random values come from
+   zx_randn, so zx_seed makes them reproducible. */
+
+/* New rows x cols matrix of zx_randn values drawn row by row. Prints
+   "mu=%f\t sigma^2=%f\t skew=%f\t kurt=%f\n" (mat_mean, mat_variance and the
+   third and fourth central sums divided by n-1) and "JB=%e\n" with
+   (n/6) * (skew^2 + (kurt-3)^2) * 0.25, n = rows*cols, on standard output. */
+mat create_noise_flo(int rows, int cols);
+/* In place: m[i][j] = zx_randn() row by row for i < rows, j < cols, as far as
+   m reaches (a larger count is reported and the rest skipped). */
+void create_noise(mat m, int cols, int rows);
+/* Copy of D whose top-left 32 x 32 block is c * (1 + alpha M[i][j]),
+   computed as c + alpha * c * M[i][j]. */
+mat add_dwt_sb(mat M, mat D, double alpha);
+/* Copy of D with band (L, t) marked, rows and columns from D's width:
+   c + A[L][t] * M[i][j] * |c| for every coefficient of the approximation
+   (t = 4) and for the detail coefficients with |c| < 1 (t = 1..3). Without
+   an entry A[L][t] the copy is returned unmarked. */
+mat add_dwt_sb_smooth_flo(mat M, mat D, mat A, int L, int t);
+/* New bh x bw matrix holding band (L, t) from its top-left corner on, the
+   row limits from D's height and the column limits from its width. Cells the
+   band does not fill are 0.0; a band larger than bh x bw is cut (reported). */
+mat detect_dwt_sb_smooth(mat D, int L, int t, int bw, int bh);
+/* New vector of band (L, t) row by row, rows and columns from D's width: its
+   length is the band's rows times columns ((W/2^L)^2 when 2^L divides W). */
+vec get_vec_in_mat(mat D, int L, int t);
+/* New vector of 1024 elements: element 32*i + j = D[i][j] for i, j < 32. */
+vec get_vecLF_in_mat(mat D);
+/* New vector of m row by row: element (i, j) at i * width + j. */
+vec get_1d_sb(mat m);
+/* Prints "Expanding the images to size from %dx%d to %dx%d ...\n" and returns
+   a new N x N matrix of zeros with m centred in it: rows c-h/2 .. c+h/2-1
+   and columns c-w/2 .. c+w/2-1, c = N/2, as far as they lie inside. A larger
+   m is cropped around its centre; an odd side drops m's last row or column. */
+mat reshape_sb(mat m, int N);
+/* New vector r of 2L elements, L = length(x): the circular cross-correlation
+   of x and y around their means, r[j] = sum_k (x[k]-mx)(y[(k+j-L) mod L]-my)
+   / sqrt(sx sy), so r[L] is the zero lag and r[j+L] = r[j]. my is the mean of
+   all of y, sy sums its first L elements. A y shorter than x is reported and
+   gives an empty vector. */
+vec xcorrvec(vec x, vec y);
+
+/* ---- smoothing and luminance ------------------------------------------------ */
+
+/* New matrix: m filtered by mat_filter_fir with the size x size kernel
+   exp(-((c+lo)^2 + (r+lo)^2) / (2 sigma^2)), lo = (1-size)/2, r, c = 0..size-1,
+   divided by its sum and anchored at kernel row 2, column 2 for every size
+   (the centre only when size is 5). Even sizes use the same offsets
+   lo..lo+size-1, so size 4 spans -1..2. A size below 1 is reported and gives
+   a copy of m. */
+mat gauss_filtering(mat m, int size, double sigma);
+/* New matrix of luminances 69.3 * (g/255)^2 + 0.7 (0 -> 0.7, 255 -> 70). */
+mat gl_2_lum(mat m);
+/* New matrix of grey levels 255 * ((L - 0.7)/69.3)^0.5; NaN below 0.7. */
+mat lum_2_gl(mat m);
 
 #ifdef __cplusplus
 }

@@ -57,7 +57,7 @@ class ReaderSizes : public ::testing::TestWithParam<Case> {};
 TEST_P(ReaderSizes, EveryReaderKeepsEveryNumber)
 {
   const auto [shape, layout] = GetParam();
-  const auto [h, w] = shape;
+  const int h = shape.first, w = shape.second;  // plain names, so lambdas capture them
   TempDir dir;
   const std::string path = write_numbers(dir, h, w, layout);
   auto row_major = [w = w](int i, int j) { return number(static_cast<long>(i) * w + j); };

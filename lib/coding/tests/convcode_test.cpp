@@ -324,7 +324,7 @@ TEST(ConvolutionalCode, TypeWords)
   EXPECT_EQ(c->magic, 0x93f58bf7u);
   EXPECT_EQ(c->parent.magic, 0x81e73650u);
   EXPECT_EQ(zx_cast(zx_convolutional_code_t, c.get()), c.get());
-  EXPECT_DEATH(zx_cast(zx_transform_t, c.get()), "is not of type zx_transform_t");
+  EXPECT_DEATH((void)zx_cast(zx_transform_t, c.get()), "is not of type zx_transform_t");
 }
 
 }  // namespace
