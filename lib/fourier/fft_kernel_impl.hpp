@@ -172,11 +172,10 @@ template <class V> inline void table_twiddles(const cplx *t, size_t h, size_t i,
 // the sixteen values i + k 2^(s-2) of a block are closed under both stages,
 // so they are loaded once, go through the butterflies of pass4 of span 2^s
 // and then those of span 2^(s+2), and are stored once. Same operations as
-// the two passes. H: h = 2^(s-2) fixed at compile time (0: taken from s),
-// so the sixteen offsets become constants.
-template <bool Inv, class V, size_t H = 0> inline void dit16(cplx *p, int s, size_t blocks)
+// the two passes.
+template <bool Inv, class V> inline void dit16(cplx *p, int s, size_t blocks)
 {
-  const size_t h = H ? H : size_t(1) << (s - 2);
+  const size_t h = size_t(1) << (s - 2);
   const cplx *t = fft_stage_twiddles();
   for (cplx *q = p, *e = p + 16 * h * blocks; q < e; q += 16 * h)
     for (size_t i = 0; i < h; i += lanes<V>) {
@@ -365,7 +364,8 @@ template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(
 // (s >= 6, 2^s <= N0) in one pass over `blocks` adjacent blocks of span 2^s:
 // the mirror image of dit16, the same operations as the two passes.
 // HalfZero: the upper half of each block is taken as zeros and not read, as
-// in dif4. H as in dit16 (h = 2^(s-4)).
+// in dif4. H: h = 2^(s-4) fixed at compile time (0: taken from s), so the
+// sixteen offsets become constants.
 template <class V, bool HalfZero = false, size_t H = 0> inline void dif16(cplx *p, int s, size_t blocks)
 {
   const size_t h = H ? H : size_t(1) << (s - 4);
@@ -387,16 +387,26 @@ template <class V, bool HalfZero = false, size_t H = 0> inline void dif16(cplx *
     }
 }
 
+// dif16 of span 2^s for s = 6 or 7 (spans 64 and 16, or 128 and 32) with
+// h = 4 or 8 fixed at compile time, so the sixteen offsets are constants;
+// returns the span exponent left to do (2 or 3). Any other s: nothing done,
+// s returned.
+template <class V, bool HalfZero = false> inline int dif16_fixed_offsets(cplx *p, int s, size_t blocks)
+{
+  if (s == 6) return dif16<V, HalfZero, 4>(p, 6, blocks), 2;
+  if (s == 7) return dif16<V, HalfZero, 8>(p, 7, blocks), 3;
+  return s;
+}
+
 // Decimation-in-frequency stages from span 2^s down to span 2 over all
 // blocks of 2^s in the 2^n values at p (2^s <= N0).
 template <class V> inline void dif_stages(cplx *p, int n, int s)
 {
   const size_t len = size_t(1) << n;
   for (; s >= 10; s -= 4) dif16<V>(p, s, len >> s);
-  // The last pair (spans 64 and 16, or 128 and 32) with its offsets fixed.
+  // One radix-4 pass brings s = 8 or 9 to the last pair.
   if (s >= 8) pass4<V, false, false>(p, s, len >> s), s -= 2;
-  if (s == 6) dif16<V, false, 4>(p, 6, len >> 6), s = 2;
-  if (s == 7) dif16<V, false, 8>(p, 7, len >> 7), s = 3;
+  s = dif16_fixed_offsets<V>(p, s, len >> s);
   if (s >= 4) pass4<V, false, false>(p, s, len >> s), s -= 2;
   if (s == 3) dif8(p, len);
   else if (s == 2) unit4<false, false>(p, len);
@@ -425,9 +435,6 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
       if (n >= 2 && !first_done) unit4<true, Inv, V>(p, len, mul);
       s = 4;
     }
-    // The first pair (spans 16 and 64, or 32 and 128) with its offsets fixed.
-    if (s == 4 && n >= 6) dit16<Inv, V, 4>(p, 4, len >> 6), s = 8;
-    if (s == 5 && n >= 7) dit16<Inv, V, 8>(p, 5, len >> 7), s = 9;
     for (; s + 2 <= n; s += 4) dit16<Inv, V>(p, s, len >> (s + 2));
     if (s <= n) pass4<V, true, Inv>(p, s, len >> s);
   } else {
@@ -454,8 +461,7 @@ template <class V> void forward_half_zero_kernel(cplx *p, int n)
   if (n <= kFftLeafLog2) {
     // The quarters together, stage by stage.
     if (n >= 6) {
-      if (n == 6) dif16<V, true, 4>(p, 6, 1);  // offsets fixed for the Bluestein sizes of short lengths
-      else if (n == 7) dif16<V, true, 8>(p, 7, 1);
+      if (n <= 7) dif16_fixed_offsets<V, true>(p, n, 1);
       else dif16<V, true>(p, n, 1);
       dif_stages<V>(p, n, n - 4);
     } else {
