@@ -403,9 +403,7 @@ template <class V, bool HalfZero = false> inline int dif16_fixed_offsets(cplx *p
 template <class V> inline void dif_stages(cplx *p, int n, int s)
 {
   const size_t len = size_t(1) << n;
-  for (; s >= 10; s -= 4) dif16<V>(p, s, len >> s);
-  // One radix-4 pass brings s = 8 or 9 to the last pair.
-  if (s >= 8) pass4<V, false, false>(p, s, len >> s), s -= 2;
+  for (; s >= 8; s -= 2) pass4<V, false, false>(p, s, len >> s);
   s = dif16_fixed_offsets<V>(p, s, len >> s);
   if (s >= 4) pass4<V, false, false>(p, s, len >> s), s -= 2;
   if (s == 3) dif8(p, len);
