@@ -46,6 +46,24 @@ int main(void)
   d = mat_get_diag(e);
   f = mat_new_diag(d);
   ok &= Mat_eq(e, f) && mat_eq(e, f) && vec_length(d) == 2;
+  {
+    /* Text readers take and return const positions; a record round trip. */
+    vec t = vec_new_string("[1.5 2]");
+    const char *rest = zx_read_vec("3 4\n5", &t);
+    mat tm = mat_new_string("[1 2; 3 4]"), back = NULL;
+    FILE *rec = tmpfile();
+    ok &= rest != NULL && *rest == '5' && vec_length(t) == 2 && t[1] == 4.0;
+    if (rec) {
+      mat_fwrite(rec, tm);
+      rewind(rec);
+      back = mat_new_fread(rec);
+      fclose(rec);
+    }
+    ok &= back != NULL && Mat_eq(back, tm);
+    if (back) mat_delete(back);
+    mat_delete(tm);
+    vec_delete(t);
+  }
   vec_delete(v);
   {
     imat g = _imat_init(imat_new(1, 2), zx_cc_generators_conv_code_2, 2, 1);
