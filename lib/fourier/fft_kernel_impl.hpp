@@ -44,6 +44,7 @@ typedef double v4d __attribute__((vector_size(32)));
 
 template <class V> inline constexpr size_t lanes = sizeof(V) / sizeof(cplx);
 
+// lanes<V> complex values from or to memory of any alignment.
 template <class V> inline V load(const cplx *p)
 {
   V v;
@@ -59,6 +60,7 @@ template <class V> inline V swap_parts(V v)
   else return __builtin_shufflevector(v, v, 1, 0, 3, 2);
 }
 
+// (a, b) in every complex value.
 template <class V> inline V splat2(double a, double b)
 {
   if constexpr (lanes<V> == 1) return V{a, b};
