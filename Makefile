@@ -2,13 +2,14 @@
 # runs the demo, the tests or the benchmarks.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
 BENCH_PACKAGES = python3-pywt python3-numpy python3-scipy time
 CLANG_PACKAGES = clang
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build demo test sanitize clang clang-deps bench bench-deps clean
+.PHONY: all deps build demo test sanitize tsan clang clang-deps bench bench-deps clean
 
 all: build
 
@@ -46,6 +47,15 @@ sanitize: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The threads test (transforms from many threads, first calls racing) under
+# ThreadSanitizer; the first report ends the run with a failure.
+tsan: DEB_PACKAGES += libtsan2
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_TSAN=ON -DZX_BUILD_BENCH=OFF \
+	  -DZX_BUILD_PROGRAMS=OFF -DZX_WERROR=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zx_threads_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/tests/zx_threads_tests
+
 # The whole suite built by Clang, warnings as errors; then the library alone,
 # configured without pkg-config (and so without FFTW), which it does not need.
 clang-deps: deps
@@ -73,4 +83,4 @@ bench: bench-deps build
 	@echo "== source statistics against NumPy and SciPy"; /usr/bin/python3 lib/source/bench/numpy_peer.py $(BUILD)/lib/source_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-clang build-lib
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-clang build-lib

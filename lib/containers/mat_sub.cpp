@@ -50,6 +50,11 @@ template <class T> Mat<T> get_submatrix(Mat<T> m, int r1, int c1, int r2, int c2
   // the check above yet reverses once replaced; a negative size would corrupt
   // the allocation, so it gets the same warning and empty result.
   if (!bounds_in_order(r1, c1, r2, c2, w)) return new_mat<T>(0, 0);
+  if (r1 < 0 || c1 < 0 || r2 >= h || c2 >= wd) {
+    zx_warning("Rows %d to %d and columns %d to %d reach outside the %d x %d matrix. Returning an empty matrix.", r1,
+               r2, c1, c2, h, wd);
+    return new_mat<T>(0, 0);
+  }
   const int sh = r2 - r1 + 1, sw = c2 - c1 + 1;
   Mat<T> s = new_mat<T>(sh, sw);
   for (int i = 0; i < sh; i++)
@@ -59,9 +64,15 @@ template <class T> Mat<T> get_submatrix(Mat<T> m, int r1, int c1, int r2, int c2
 
 template <class T> Mat<T> set_submatrix(Mat<T> m, Mat<T> s, int r, int c)
 {
-  r = resolve_end(r, height_of(m));
-  c = resolve_end(c, width_of(m));
+  const int h = height_of(m), w = width_of(m);
+  r = resolve_end(r, h);
+  c = resolve_end(c, w);
   const int sh = height_of(s), sw = width_of(s);
+  if (r < 0 || c < 0 || r > h - sh || c > w - sw) {
+    zx_warning("A %d x %d block at row %d, column %d reaches outside the %d x %d matrix. Nothing is written.", sh, sw, r,
+               c, h, w);
+    return m;
+  }
   for (int i = 0; i < sh; i++)
     std::memcpy(static_cast<void *>(m[r + i] + c), s[i], sizeof(T) * static_cast<size_t>(sw));
   return m;

@@ -24,13 +24,29 @@ struct ChirpPlan {
 };
 
 // The plans of the last few lengths per direction, built on first use of a
-// length and kept until exit (the callers transform many rows of one length).
-// Longer plans are built per call, so the kept memory stays at most 16 MiB
-// (8 plans of at most 2^16 filter values and 2 x 2^15 factors).
+// length and kept (the callers transform many rows of one length). Each
+// thread keeps its own plans and releases them when it ends, so a plan is
+// never replaced while another call reads it, and no call takes a lock.
+// Longer plans are built per call, so a thread keeps at most 16 MiB (8 plans
+// of at most 2^16 filter values and 2 x 2^15 factors).
 constexpr int kPlanSlots = 4;
 constexpr int kMaxKeptLog2 = 16;
-ChirpPlan kept_plans[2][kPlanSlots];
-int next_slot[2] = {0, 0};
+
+void release_plan(ChirpPlan &plan);
+
+struct KeptPlans {
+  ChirpPlan slots[2][kPlanSlots];
+  int next_slot[2] = {0, 0};
+  // Leaves empty slots behind, so a transform that runs later in this thread
+  // (from a destructor of its own) builds its plan again.
+  ~KeptPlans()
+  {
+    for (auto &dir : slots)
+      for (ChirpPlan &p : dir)
+        if (p.len) release_plan(p);
+  }
+};
+thread_local KeptPlans kept_plans;
 
 // Chirp c_n = e^(+-i pi n^2 / L): n^2 is kept reduced modulo 2L by adding
 // 2n - 1 at each step, so the angle stays below 2 pi and exact to rounding
@@ -78,13 +94,15 @@ cvec bluestein(cvec x, bool inv)
   ChirpPlan local;
   ChirpPlan *plan = &local;
   if (m <= kMaxKeptLog2) {
-    ChirpPlan *slots = kept_plans[inv];
+    KeptPlans &kept = kept_plans;
+    ChirpPlan *slots = kept.slots[inv];
     plan = nullptr;
     for (int i = 0; i < kPlanSlots && !plan; i++)
       if (slots[i].len == len) plan = &slots[i];
     if (!plan) {
-      plan = &slots[next_slot[inv]];
-      next_slot[inv] = (next_slot[inv] + 1) % kPlanSlots;
+      int &next = kept.next_slot[inv];
+      plan = &slots[next];
+      next = (next + 1) % kPlanSlots;
       if (plan->len) release_plan(*plan);
       build_plan(*plan, len, inv, m);
     }

@@ -1,7 +1,9 @@
 // Radix-2 FFT tables, the public transforms and FFT-based convolution.
 #include "fourier/fft.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "containers/alloc.hpp"
 #include "containers/vec_arith.h"
@@ -11,6 +13,8 @@
 #include "fourier/fft_kernel_impl.hpp"
 
 // Process-wide tables, built on first use by fft_init and never released.
+// They are written once, before fft_init returns to any caller, and only read
+// afterwards, so transforms may run in several threads at once.
 extern "C" {
 const int cache_size = 131072;
 int fft_log2size = 0;
@@ -24,7 +28,10 @@ namespace zx::detail {
 namespace {
 
 cplx *stage_twiddles = nullptr;
+// Roots of the spans beyond N0, each built by the first transform that needs
+// it (call_once: concurrent first callers wait for the one that builds it).
 BigRoots big_roots[32] = {};
+std::once_flag big_roots_built[32];
 
 // e^(-2 pi i k / len) for k < count, the angle formed as (2k) pi / len.
 cplx *new_roots_minus(size_t len, size_t count)
@@ -56,6 +63,7 @@ void build_stage_twiddles()
   }
 }
 
+// Chosen with the other tables; changed afterwards only by the test switch.
 FftKernels active_kernels{};
 
 }  // namespace
@@ -84,12 +92,12 @@ void fft_use_wide_kernels(bool wide)
 const BigRoots &fft_big_roots(int s)
 {
   BigRoots &r = big_roots[s];
-  if (!r.coarse) {
+  std::call_once(big_roots_built[s], [&r, s] {
     const int b = s / 2;
     r.fine = new_roots_minus(size_t(1) << s, size_t(1) << b);
     r.coarse = new_roots_minus(size_t(1) << (s - b), size_t(1) << (s - b));
     r.b = b;
-  }
+  });
   return r;
 }
 
@@ -115,6 +123,7 @@ void init_tables()
   for (int len = 2; len < 16; len++) dft_roots[len] = cvec_new_unit_roots(len);
   build_stage_twiddles();
   active_kernels = fft_cpu_has_avx() ? fft_wide_kernels() : fft_narrow_kernels();
+  std::atomic_ref<int>(fft_init_done).store(1, std::memory_order_release);
 }
 
 enum class Product { conv, corr, autocorr };
@@ -162,12 +171,12 @@ using namespace zx::detail;
 
 extern "C" {
 
-// Single-threaded: the flag is tested and set without a lock.
+// The tables are built by the first caller; callers that arrive meanwhile
+// wait until they are complete. Later calls cost one load of the guard.
 void fft_init(void)
 {
-  if (fft_init_done) return;
-  init_tables();
-  fft_init_done = 1;
+  static const bool built = (init_tables(), true);
+  (void)built;
 }
 
 int intlog2(int n)
@@ -177,7 +186,7 @@ int intlog2(int n)
   return r;
 }
 
-// The kernels read the twiddle tables: fft_init first (a flag test after the
+// The kernels read the twiddle tables: fft_init first (a guard test after the
 // first call).
 void _fft(cvec p, int n) { fft_init(), fft_forward(p, n); }
 void _ifft(cvec p, int n) { fft_init(), fft_inverse(p, n); }

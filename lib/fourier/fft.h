@@ -4,7 +4,8 @@
    divide by N. Every operation returns a fresh cvec owned by the caller
    (cvec_delete) and leaves its inputs unchanged. The process-wide tables are
    built by fft_init on first use (every public operation calls it) and live
-   until the process ends. */
+   until the process ends. Every operation may be called from several threads
+   at once; the first calls may race: the tables are built exactly once. */
 #ifndef ZX_FOURIER_FFT_H
 #define ZX_FOURIER_FFT_H
 
@@ -14,7 +15,8 @@
 extern "C" {
 #endif
 
-/* Builds the tables on its first call; later calls return at once. */
+/* Builds the tables on its first call; later calls return at once. Callers
+   in other threads that arrive while the tables are built wait for them. */
 void fft_init(void);
 /* floor(log2 n) for n >= 1, -1 for n = 0 (n >= 0). */
 int intlog2(int n);

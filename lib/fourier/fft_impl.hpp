@@ -19,6 +19,7 @@ inline constexpr int kFftLog2N0 = 12;
 const cplx *fft_stage_twiddles();
 
 // e^(-2 pi i t / 2^s) for 2^s > N0 and 0 <= t < 2^s: coarse[t >> b] * fine[t & (2^b - 1)].
+// Built once per s by its first caller, then shared by every thread.
 struct BigRoots {
   const cplx *coarse;
   const cplx *fine;
@@ -56,7 +57,8 @@ FftKernels fft_wide_kernels();
 // One complex value per vector, any processor.
 FftKernels fft_narrow_kernels();
 bool fft_cpu_has_avx();
-// The set in use (chosen by fft_init), and a switch for tests.
+// The set in use (chosen by fft_init), and a switch for tests (not while
+// another thread transforms).
 const FftKernels &fft_kernels();
 void fft_use_wide_kernels(bool wide);
 

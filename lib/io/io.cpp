@@ -25,21 +25,47 @@ char zx_printf_mat_default_fmt[kDefaultFmtLen + 1] = "$9.3lf";
 // A conversion specification, marker to letter inclusive, is at most 99 characters.
 constexpr size_t kSpecLen = 99;
 
-// Copies fmt into a default buffer unless it is longer than the buffer holds or
-// does not open with the marker its conversion needs ('%' for the element format
-// of $v, '$' for the row format of #m): the printer hands the default to itself
-// as a format with one element or one row as its argument, so any other marker
-// would read that argument as the wrong type. A refused format leaves the old
-// value in place.
-void set_default(char *dst, const char *fmt, char marker, const char *setter)
+// What a default may hold: the printer hands it to itself as a format with one
+// argument, a double for the element format of $v and a row of doubles for the
+// row format of #m, so it must be exactly one conversion that takes that
+// argument: the marker, flags from "-+ #0", a decimal width, a '.' and a
+// decimal precision, an 'l', then one of the letters, each part but the
+// marker and the letter optional. Anything else would read the argument as
+// another type, read more arguments than there are or end the process.
+struct DefaultKind {
+  char marker;
+  const char *letters;
+  const char *example;  // named in the warning
+  const char *setter;
+};
+constexpr DefaultKind kVecDefault{'%', "fg", "floating conversion such as %.3lf", "zx_set_vec_default_fmt"};
+constexpr DefaultKind kMatDefault{'$', "fgv", "vector-of-doubles conversion such as $9.3lf", "zx_set_mat_default_fmt"};
+
+bool is_one_conversion(const char *fmt, const DefaultKind &k)
+{
+  const char *p = fmt + 1;
+  p += std::strspn(p, "-+ #0");
+  p += std::strspn(p, "0123456789");
+  if (*p == '.') p += 1 + std::strspn(p + 1, "0123456789");
+  if (*p == 'l') p++;
+  return *p != '\0' && std::strchr(k.letters, *p) && p[1] == '\0';
+}
+
+// Copies fmt into a default buffer when it fits and is one conversion of the
+// kind; otherwise warns and leaves the old value in place.
+void set_default(char *dst, const char *fmt, const DefaultKind &k)
 {
   if (std::strlen(fmt) > kDefaultFmtLen) {
-    zx_warning("%s: a default format holds at most %d characters; keeping \"%s\"\n", setter,
+    zx_warning("%s: a default format holds at most %d characters; keeping \"%s\"\n", k.setter,
                static_cast<int>(kDefaultFmtLen), dst);
     return;
   }
-  if (fmt[0] != marker) {
-    zx_warning("%s: a default format begins with %c; keeping \"%s\"\n", setter, marker, dst);
+  if (fmt[0] != k.marker) {
+    zx_warning("%s: a default format begins with %c; keeping \"%s\"\n", k.setter, k.marker, dst);
+    return;
+  }
+  if (!is_one_conversion(fmt, k)) {
+    zx_warning("%s: \"%s\" is not one %s; keeping \"%s\"\n", k.setter, fmt, k.example, dst);
     return;
   }
   std::strcpy(dst, fmt);
@@ -109,14 +135,8 @@ void diagnostic(const char *kind, int line, const char *fmt, va_list ap)
 
 extern "C" {
 
-void zx_set_vec_default_fmt(const char *fmt)
-{
-  set_default(zx_printf_vec_default_fmt, fmt, '%', "zx_set_vec_default_fmt");
-}
-void zx_set_mat_default_fmt(const char *fmt)
-{
-  set_default(zx_printf_mat_default_fmt, fmt, '$', "zx_set_mat_default_fmt");
-}
+void zx_set_vec_default_fmt(const char *fmt) { set_default(zx_printf_vec_default_fmt, fmt, kVecDefault); }
+void zx_set_mat_default_fmt(const char *fmt) { set_default(zx_printf_mat_default_fmt, fmt, kMatDefault); }
 
 void zx_printf(const char *fmt, ...)
 {

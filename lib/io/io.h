@@ -14,10 +14,15 @@
 extern "C" {
 #endif
 
-/* Element format of $v (initially "%.3lf", a scalar specification beginning
-   with %) and row format of #m (initially "$9.3lf", a vector specification
-   beginning with $); copied. A format longer than 20 characters or opening with
-   another marker is refused with a warning and the old one kept. */
+/* Element format of $v (initially "%.3lf") and row format of #m (initially
+   "$9.3lf"); the string is copied. Each must be at most 20 characters and
+   exactly one conversion of its kind, nothing before or after it: the marker
+   (% for the element format, $ for the row format), optional flags from
+   "-+ #0", a decimal width, a '.' with a decimal precision and an 'l', then
+   the letter: f or g for the element format, f, g or v (the element default)
+   for the row format. Anything else ("%d", "%s", "%3", "$P", "$v$v", a '*'
+   width, text around the conversion) is refused with a warning and the old
+   format kept. Not to be called while another thread prints. */
 void zx_set_vec_default_fmt(const char *fmt);
 void zx_set_mat_default_fmt(const char *fmt);
 

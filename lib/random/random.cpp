@@ -108,7 +108,9 @@ inline double with_sign(double x, uint32_t u)
 
 inline const ZigguratTables &tables()
 {
-  static const ZigguratTables t = build_ziggurat();  // built on first use, lives until exit
+  // Built on first use, lives until exit; a thread that calls while another
+  // builds it waits for it (the caller's lock on the generator is not needed).
+  static const ZigguratTables t = build_ziggurat();
   return t;
 }
 

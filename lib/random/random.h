@@ -3,8 +3,13 @@
    One generator serves the whole process: seeding it (zx_seed, zx_randomize,
    mt19937_srand, mt19937_srand_by_array) makes every later draw reproducible.
    A draw before any seeding seeds with 5489 first. The 32-bit output is that
-   of the 2002 reference generator for every seed. The state is global and
-   unprotected: use it from one thread. */
+   of the 2002 reference generator for every seed.
+
+   The state is one process-wide state, unprotected: no two threads may seed
+   or draw at the same time (two draws at once corrupt the sequence). A
+   program that draws from several threads guards every call of this header,
+   and every random fill, with one lock of its own; the Ziggurat tables of
+   zx_randn are built once on first use and need no lock. */
 #ifndef ZX_RANDOM_RANDOM_H
 #define ZX_RANDOM_RANDOM_H
 

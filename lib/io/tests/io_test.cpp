@@ -255,15 +255,14 @@ TEST_F(DefaultFormats, SettersChangeOnlyTheirOwnConversion)
 
 TEST_F(DefaultFormats, TwentyCharactersFitAndLongerIsRefused)
 {
-  const char *twenty = "%020.10lf";  // padded below to exactly 20 characters
-  std::string exact = std::string(twenty) + std::string(20 - std::strlen(twenty), ';');
+  // Precision 3 written with leading zeros: 20 characters.
+  const std::string exact = "%12.000000000000003f";
   ASSERT_EQ(exact.size(), 20u);
   EXPECT_EQ(capture_stderr([&] { zx_set_vec_default_fmt(exact.c_str()); }), "");
-  const std::string pad(11, ';');
-  EXPECT_EQ(print("$v", v.get()), "[000000001.0000000000" + pad + " 000000002.5000000000" + pad + "]");
+  EXPECT_EQ(print("$v", v.get()), "[       1.000        2.500]");
 
   zx_set_vec_default_fmt("%.1lf");
-  std::string too_long = exact + ";";
+  const std::string too_long = "%12.0000000000000003f";
   std::string err = capture_stderr([&] { zx_set_vec_default_fmt(too_long.c_str()); });
   EXPECT_EQ(err, kWarning + "zx_set_vec_default_fmt: a default format holds at most 20 characters; keeping \"%.1lf\"\n\n");
   EXPECT_EQ(print("$v", v.get()), "[1.0 2.5]");
@@ -281,6 +280,63 @@ TEST_F(DefaultFormats, AFormatOfTheWrongMarkerIsRefused)
   err = capture_stderr([] { zx_set_vec_default_fmt("$.1f"); });
   EXPECT_EQ(err, kWarning + "zx_set_vec_default_fmt: a default format begins with %; keeping \"%.3lf\"\n\n");
   EXPECT_EQ(print("$v", v.get()), "[1.000 2.500]");
+}
+
+// Element formats that are one floating conversion print each element as the
+// stdio formatter does with that format.
+TEST_F(DefaultFormats, EveryFloatingElementConversionIsAccepted)
+{
+  for (const char *fmt : {"%f", "%g", "%lf", "%.0f", "%8.3g", "%-+ #012.4lf", "%010.f", "%+lg"}) {
+    EXPECT_EQ(capture_stderr([&] { zx_set_vec_default_fmt(fmt); }), "") << fmt;
+    char a[64], b[64];
+    std::snprintf(a, sizeof a, fmt, 1.0);
+    std::snprintf(b, sizeof b, fmt, 2.5);
+    EXPECT_EQ(print("$v", v.get()), std::string("[") + a + " " + b + "]") << fmt;
+  }
+}
+
+// Row formats that are one conversion of a vector of doubles.
+TEST_F(DefaultFormats, EveryDoubleRowConversionIsAccepted)
+{
+  zx_set_vec_default_fmt("%.1f");
+  const struct {
+    const char *row, *elem;  // the element format the row conversion prints with
+  } cases[] = {{"$f", "%f"}, {"$g", "%g"}, {"$-10.4lf", "%-10.4lf"}, {"$+08.2g", "%+08.2g"}, {"$v", "%.1f"}, {"$5v", "%.1f"}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(capture_stderr([&] { zx_set_mat_default_fmt(c.row); }), "") << c.row;
+    char a[64], b[64];
+    std::snprintf(a, sizeof a, c.elem, 1.0);
+    std::snprintf(b, sizeof b, c.elem, 2.5);
+    EXPECT_EQ(print("#m", m.get()), std::string("[[") + a + " " + b + "]]") << c.row;
+  }
+}
+
+// Anything but one conversion of the kind: other letters, a second
+// conversion, an unterminated one, a width or precision taken from the
+// arguments, other length modifiers, text around the conversion. Each is
+// refused with its warning and the old default keeps printing.
+TEST_F(DefaultFormats, AnythingButOneConversionOfItsKindIsRefused)
+{
+  zx_set_vec_default_fmt("%.1f");
+  zx_set_mat_default_fmt("$6.2f");
+  for (const char *fmt : {"%s", "%d", "%x", "%c", "%p", "%z", "%P", "%3", "%", "%.3l", "%f%f", "%%", "%*f", "%.*f",
+                          "%Lf", "%llf", "%hf", "%5.1.2f", "%.3lf;", "%f ", "%1$f", "%e"}) {
+    const std::string err = capture_stderr([&] { zx_set_vec_default_fmt(fmt); });
+    EXPECT_EQ(err, kWarning + "zx_set_vec_default_fmt: \"" + fmt +
+                       "\" is not one floating conversion such as %.3lf; keeping \"%.1f\"\n\n")
+        << fmt;
+    EXPECT_EQ(print("$v", v.get()), "[1.0 2.5]") << fmt;
+  }
+  for (const char *fmt : {"$P", "$v$v", "$d", "$x", "$i", "$b", "$z", "$3", "$", "$$", "$f%d", "$*f", "$Lf", "$9.3lf "}) {
+    const std::string err = capture_stderr([&] { zx_set_mat_default_fmt(fmt); });
+    EXPECT_EQ(err, kWarning + "zx_set_mat_default_fmt: \"" + fmt +
+                       "\" is not one vector-of-doubles conversion such as $9.3lf; keeping \"$6.2f\"\n\n")
+        << fmt;
+    EXPECT_EQ(print("#m", m.get()), "[[  1.00   2.50]]") << fmt;
+  }
+  // The empty string has no marker.
+  EXPECT_EQ(capture_stderr([] { zx_set_vec_default_fmt(""); }),
+            kWarning + "zx_set_vec_default_fmt: a default format begins with %; keeping \"%.1f\"\n\n");
 }
 
 TEST(Printer, StreamsOfThePrinterFamily)
