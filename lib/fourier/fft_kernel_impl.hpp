@@ -174,10 +174,11 @@ template <class V> inline void table_twiddles(const cplx *t, size_t h, size_t i,
 // the sixteen values i + k 2^(s-2) of a block are closed under both stages,
 // so they are loaded once, go through the butterflies of pass4 of span 2^s
 // and then those of span 2^(s+2), and are stored once. Same operations as
-// the two passes.
-template <bool Inv, class V> inline void dit16(cplx *p, int s, size_t blocks)
+// the two passes. H: h = 2^(s-2) fixed at compile time (0: taken from s),
+// so the sixteen offsets become constants.
+template <bool Inv, class V, size_t H = 0> inline void dit16(cplx *p, int s, size_t blocks)
 {
-  const size_t h = size_t(1) << (s - 2);
+  const size_t h = H ? H : size_t(1) << (s - 2);
   const cplx *t = fft_stage_twiddles();
   for (cplx *q = p, *e = p + 16 * h * blocks; q < e; q += 16 * h)
     for (size_t i = 0; i < h; i += lanes<V>) {
@@ -366,8 +367,7 @@ template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(
 // (s >= 6, 2^s <= N0) in one pass over `blocks` adjacent blocks of span 2^s:
 // the mirror image of dit16, the same operations as the two passes.
 // HalfZero: the upper half of each block is taken as zeros and not read, as
-// in dif4. H: h = 2^(s-4) fixed at compile time (0: taken from s), so the
-// sixteen offsets become constants.
+// in dif4. H as in dit16 (h = 2^(s-4)).
 template <class V, bool HalfZero = false, size_t H = 0> inline void dif16(cplx *p, int s, size_t blocks)
 {
   const size_t h = H ? H : size_t(1) << (s - 4);
@@ -435,6 +435,9 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
       if (n >= 2 && !first_done) unit4<true, Inv, V>(p, len, mul);
       s = 4;
     }
+    // The first pair (spans 16 and 64, or 32 and 128) with its offsets fixed.
+    if (s == 4 && n >= 6) dit16<Inv, V, 4>(p, 4, len >> 6), s = 8;
+    if (s == 5 && n >= 7) dit16<Inv, V, 8>(p, 5, len >> 7), s = 9;
     for (; s + 2 <= n; s += 4) dit16<Inv, V>(p, s, len >> (s + 2));
     if (s <= n) pass4<V, true, Inv>(p, s, len >> s);
   } else {
