@@ -7,10 +7,18 @@
 #include <cstdint>
 
 #include "containers/cplx.h"
+#include "fourier/fft.h"
 
 namespace zx::detail {
 
+// N0 = 2^kFftLog2N0 values: the size of the per-stage and root tables, the
+// longest span whose twiddles are read from them.
 inline constexpr int kFftLog2N0 = 12;
+
+// Lengths 2 .. kDftDirectMax are transformed by direct sums over the root
+// tables dft_roots[len]; longer ones by the FFT or Bluestein's method.
+inline constexpr int kDftDirectMax = 15;
+static_assert(sizeof dft_roots / sizeof *dft_roots == kDftDirectMax + 1, "one root table per direct length");
 
 // Per-stage twiddles for spans 4h <= N0 (quarter spans h = 1 .. N0/4). The
 // stage of quarter span h starts at value 6(h-1) and holds six runs of h
