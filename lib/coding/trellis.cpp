@@ -19,6 +19,12 @@
 #include <initializer_list>
 #include <utility>
 
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "containers/mat_arith.h"
 #include "containers/mat_stats.h"
 #include "io/io.h"
@@ -117,14 +123,21 @@ double log_of(double p)
   else return std::log(p);
 }
 
-// Path metric through transition e given the source metric; the log-domain
-// weight is rounded before it is added, the probability-domain one is the
-// logarithm of the product.
+// Weight of a transition of the given prior whose label has observation o:
+// the log-domain sum, rounded before it is added to a path metric, or the
+// logarithm of the product of probabilities.
+template <Domain D>
+double weight(double prior, double o)
+{
+  if constexpr (D == Domain::log) return prior + o;
+  else return std::log(prior * o);
+}
+
+// Path metric through transition e given the source metric.
 template <Domain D>
 double extend(double from_metric, const Edge &e, const double *bm)
 {
-  if constexpr (D == Domain::log) return from_metric + (e.prior + bm[e.label]);
-  else return from_metric + std::log(e.prior * bm[e.label]);
+  return from_metric + weight<D>(e.prior, bm[e.label]);
 }
 
 // Side information of viterbi_side: every unused entry at or before step t.
@@ -188,6 +201,144 @@ double *viterbi_steps(mat obs, const Groups &in, int S, double *c, double *x, do
   return c;
 }
 
+// True when states 2j and 2j + 1 are the two sources of both j and j + S/2,
+// the lower first, for every j: the trellis of a shift register that takes
+// one input bit per step, where each pair of sources and pair of targets form
+// a butterfly.
+bool is_butterfly(const Groups &in, int S)
+{
+  if (S < 2 || S % 2 != 0 || uniform_fan_in(in, S) != 2) return false;
+  for (int d = 0; d < S; d++) {
+    const int s0 = 2 * (d % (S / 2));
+    if (in.edges[2 * d].from != s0 || in.edges[2 * d + 1].from != s0 + 1) return false;
+  }
+  return true;
+}
+
+// Selection into one state of a butterfly trellis from sources of metrics a
+// (first candidate) and b, with weights w0 and w1: the general loop's strict
+// comparisons starting from -inf; the metric goes to x. Returns whether the
+// second candidate won.
+inline bool butterfly_select(double a, double b, double w0, double w1, double *x)
+{
+  const double m0 = a + w0, m1 = b + w1;
+  const double first = m0 > minus_inf ? m0 : minus_inf;
+  const bool take = m1 > first;
+  *x = take ? m1 : first;
+  return take;
+}
+
+// One step of a butterfly trellis of 2h states: metrics c before, x after;
+// w0[d] and w1[d] are the weights of the first and second candidates into d;
+// bit d % 8 of bits[d / 8] receives 1 when the second won, else 0. Sources 2j
+// and 2j + 1 are read once for both of their targets j and j + h. A state no
+// candidate reached records 0 rather than a mark: its metric stays -inf, so
+// no traceback passes through it.
+void butterfly_step(const double *c, const double *w0, const double *w1, double *x, uint8_t *bits, int h)
+{
+  std::memset(bits, 0, (2 * static_cast<size_t>(h) + 7) / 8);
+  for (int j = 0; j < h; j++) {
+    const double a = c[2 * j], b = c[2 * j + 1];
+    for (const int d : {j, j + h})
+      bits[d / 8] = static_cast<uint8_t>(bits[d / 8] | butterfly_select(a, b, w0[d], w1[d], x + d) << (d % 8));
+  }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZX_TRELLIS_AVX2 1
+
+// butterfly_step with four states per register, for 2h states with h a
+// multiple of 4. With lookup, the weights are formed here in the log domain
+// from the step's observations bm of at most 4 labels: lanes (2l, 2l + 1) of
+// pick[k] name label l of transition k, so one permutation gathers four
+// observations; else w holds them already.
+[[gnu::target("avx2")]] void butterfly_step_avx2(const double *c, const double *bm, int L, const int32_t *pick,
+                                                 const double *pri, bool lookup, double *w, double *x,
+                                                 uint8_t *bits, int h)
+{
+  const int S = 2 * h;
+  if (lookup) {
+    double t4[4] = {0, 0, 0, 0};
+    for (int l = 0; l < L; l++) t4[l] = bm[l];
+    const __m256 table = _mm256_castpd_ps(_mm256_loadu_pd(t4));
+    for (int k = 0; k < 2 * S; k += 4) {
+      const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pick + 2 * k));
+      const __m256d o = _mm256_castps_pd(_mm256_permutevar8x32_ps(table, at));
+      _mm256_storeu_pd(w + k, _mm256_add_pd(_mm256_loadu_pd(pri + k), o));
+    }
+  }
+  const double *w0 = w, *w1 = w + S;
+  const __m256d floor = _mm256_set1_pd(minus_inf);
+  std::memset(bits, 0, (static_cast<size_t>(S) + 7) / 8);
+  for (int j = 0; j < h; j += 4) {
+    const __m256d lo = _mm256_loadu_pd(c + 2 * j), hi = _mm256_loadu_pd(c + 2 * j + 4);
+    // Sources 2j, 2j + 2, 2j + 4, 2j + 6 and the odd ones, in order.
+    const __m256d a = _mm256_permute4x64_pd(_mm256_unpacklo_pd(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m256d b = _mm256_permute4x64_pd(_mm256_unpackhi_pd(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
+    for (int d = j; d < S; d += h) {
+      const __m256d m0 = _mm256_add_pd(a, _mm256_loadu_pd(w0 + d)), m1 = _mm256_add_pd(b, _mm256_loadu_pd(w1 + d));
+      const __m256d first = _mm256_max_pd(m0, floor);
+      _mm256_storeu_pd(x + d, _mm256_max_pd(m1, first));
+      const int mask = _mm256_movemask_pd(_mm256_cmp_pd(m1, first, _CMP_GT_OQ));
+      bits[d / 8] = static_cast<uint8_t>(bits[d / 8] | mask << (d % 8));  // d % 8 is 0 or 4
+    }
+  }
+}
+#endif
+
+// The recursion of viterbi_steps on a butterfly trellis, one bit per state
+// and step in from_table: the weights of the step are formed first, then
+// butterfly_step (or its AVX2 form, chosen when the processor has it) selects
+// without a branch. Each
+// state sees exactly the sums and strict comparisons of the general loop, in
+// the same order, and a state on a traceback records the same choice.
+template <Domain D>
+double *butterfly_steps(mat obs, const Groups &in, int S, double *c, double *x, double *bm,
+                        uint8_t *from_table, ViterbiSide *side)
+{
+  const int L = mat_height(obs), T = mat_width(obs), h = S / 2;
+  // Labels and priors of the first (0) and second (1) candidate into each
+  // state, and the step's weights.
+  int *lab = alloc<int>(2 * static_cast<size_t>(S));
+  double *pri = alloc<double>(2 * static_cast<size_t>(S)), *w = alloc<double>(2 * static_cast<size_t>(S));
+  for (int d = 0; d < S; d++)
+    for (int k = 0; k < 2; k++) {
+      lab[k * S + d] = in.edges[2 * d + k].label;
+      pri[k * S + d] = in.edges[2 * d + k].prior;
+    }
+#ifdef ZX_TRELLIS_AVX2
+  const bool avx2 = h % 4 == 0 && __builtin_cpu_supports("avx2");
+  const bool lookup = avx2 && D == Domain::log && L <= 4;
+  int32_t *pick = alloc<int32_t>(4 * static_cast<size_t>(S));  // lanes of each label's observation
+  for (int k = 0; k < 2 * S; k++) {
+    pick[2 * k] = 2 * lab[k];
+    pick[2 * k + 1] = 2 * lab[k] + 1;
+  }
+#endif
+  for (int t = 1; t <= T; t++) {
+    load_column(bm, obs, L, t - 1);
+    uint8_t *row = from_table + static_cast<size_t>(t - 1) * ((static_cast<size_t>(S) + 7) / 8);
+#ifdef ZX_TRELLIS_AVX2
+    if (!lookup)
+#endif
+      for (int k = 0; k < 2 * S; k++) w[k] = weight<D>(pri[k], bm[lab[k]]);
+#ifdef ZX_TRELLIS_AVX2
+    if (avx2) butterfly_step_avx2(c, bm, L, pick, pri, lookup, w, x, row, h);
+    else
+#endif
+      butterfly_step(c, w, w + S, x, row, h);
+    if (side) side->apply(x, S, t);
+    std::swap(c, x);
+  }
+#ifdef ZX_TRELLIS_AVX2
+  std::free(pick);
+#endif
+  std::free(lab);
+  std::free(pri);
+  std::free(w);
+  return c;
+}
+
 // The decoder proper. Index is wide enough for the position of a winning
 // candidate within the transitions entering one state; its largest value
 // marks a state that no candidate reached. stop is null for the side variant,
@@ -198,12 +349,20 @@ ivec viterbi_run(mat obs, const Groups &in, int S, vec start, vec stop, ViterbiS
   const int L = mat_height(obs), T = mat_width(obs);
   double *cur = alloc<double>(static_cast<size_t>(S)), *nxt = alloc<double>(static_cast<size_t>(S)),
          *bm = alloc<double>(static_cast<size_t>(L));
-  Index *from_table = alloc<Index>(static_cast<size_t>(T) * static_cast<size_t>(S));
-  for (int s = 0; s < S; s++) cur[s] = log_of<D>(start[s]);
   const int fan = uniform_fan_in(in, S);
-  const double *c = fan == 2   ? viterbi_steps<D, Index, 2>(obs, in, S, cur, nxt, bm, from_table, side)
-                    : fan == 4 ? viterbi_steps<D, Index, 4>(obs, in, S, cur, nxt, bm, from_table, side)
-                               : viterbi_steps<D, Index, 0>(obs, in, S, cur, nxt, bm, from_table, side);
+  // A butterfly trellis keeps one bit per state and step, the others one
+  // Index; width is the table's entries per step.
+  const bool butterfly = sizeof(Index) == 1 && fan == 2 && is_butterfly(in, S);
+  const size_t width = butterfly ? (static_cast<size_t>(S) + 7) / 8 : static_cast<size_t>(S);
+  Index *from_table = alloc<Index>(static_cast<size_t>(T) * width);
+  for (int s = 0; s < S; s++) cur[s] = log_of<D>(start[s]);
+  const double *c = 0;
+  if constexpr (sizeof(Index) == 1)
+    if (butterfly) c = butterfly_steps<D>(obs, in, S, cur, nxt, bm, from_table, side);
+  if (!c)
+    c = fan == 2   ? viterbi_steps<D, Index, 2>(obs, in, S, cur, nxt, bm, from_table, side)
+        : fan == 4 ? viterbi_steps<D, Index, 4>(obs, in, S, cur, nxt, bm, from_table, side)
+                   : viterbi_steps<D, Index, 0>(obs, in, S, cur, nxt, bm, from_table, side);
   int best = -1;
   double bm_final = minus_inf;
   for (int s = 0; s < S; s++) {
@@ -224,7 +383,8 @@ ivec viterbi_run(mat obs, const Groups &in, int S, vec start, vec stop, ViterbiS
   }
   ivec out = ivec_new(T);
   for (int t = T - 1; t >= 0; t--) {
-    const Index arg = from_table[static_cast<size_t>(t) * static_cast<size_t>(S) + static_cast<size_t>(best)];
+    const Index *row = from_table + static_cast<size_t>(t) * width;
+    const int arg = butterfly ? (row[best / 8] >> (best % 8)) & 1 : row[best];
     const Edge &e = in.edges[in.off[best] + arg];
     out[t] = e.label;
     best = e.from;

@@ -83,42 +83,159 @@ template <int Lanes>
   for (int k = 0, m = lane_count<Lanes>(lanes); k < m; k++) d[k] = s[k] / K;
 }
 
-// One forward pair: even samples E and odd samples O (the interleaved input or
-// the halves themselves) into L and H; with last, L *= K and H /= K as soon as
-// no later step reads them.
+// Interior samples of one signal (one lane) go in blocks of this many: a
+// block takes each step of a sweep as its own loop, which has no boundary
+// test and vectorizes, while the block stays in cache for the next step.
+constexpr int lift_block = 256;
+
+// The forward sweep of one lane over i in [i0, i1), where every neighbour
+// is an interior one (1 <= i, i + 1 < h, i < g). E(i) is src[2i] and O(i)
+// src[2i + 1] when Interleaved, else L[i] and H[i] themselves. Per block:
+// every H(i), then every L(i), then the scaling of L(i) and H(i - 1); each
+// reads what the one-sample sweep would have read, since H(i) needs only E
+// and O, L(i) needs the new H(i - 1) and H(i), and H(i - 1) is scaled only
+// after L(i) has read it.
+template <bool Interleaved>
+void forward_interior(const double *src, double *__restrict L, double *__restrict H, int i0, int i1, double a,
+                      double b, double K, bool last)
+{
+  for (int j0 = i0; j0 < i1; j0 += lift_block) {
+    const int j1 = j0 + lift_block < i1 ? j0 + lift_block : i1;
+    if constexpr (Interleaved) {
+      for (int i = j0; i < j1; i++) H[i] = src[2 * i + 1] + a * (src[2 * i] + src[2 * i + 2]);
+      for (int i = j0; i < j1; i++) L[i] = src[2 * i] + b * (H[i - 1] + H[i]);
+    } else {
+      for (int i = j0; i < j1; i++) H[i] = H[i] + a * (L[i] + L[i + 1]);
+      for (int i = j0; i < j1; i++) L[i] = L[i] + b * (H[i - 1] + H[i]);
+    }
+    if (last)
+      for (int i = j0; i < j1; i++) {
+        L[i] = K * L[i];
+        H[i - 1] = H[i - 1] / K;
+      }
+  }
+}
+
+// The inverse sweep of one lane over i in [i0, i1), every neighbour interior
+// (1 <= i < g); E(i) and O(i) are out[2i] and out[2i + 1] when Interleaved,
+// else L[i] and H[i]. Per block: the unscaling (H from D, which is H itself
+// or a band that does not overlap it), then every E(i), then every O(i - 1);
+// E(i) reads H(i - 1) before O(i - 1) replaces it, as in the one-sample sweep.
+template <bool Interleaved>
+void inverse_interior(double *out, double *__restrict L, double *__restrict H, const double *D, int i0, int i1,
+                      double a, double b, double K, bool unscale)
+{
+  for (int j0 = i0; j0 < i1; j0 += lift_block) {
+    const int j1 = j0 + lift_block < i1 ? j0 + lift_block : i1;
+    if (unscale) {
+      for (int i = j0; i < j1; i++) L[i] = L[i] / K;
+      if (D == H)
+        for (int i = j0; i < j1; i++) H[i] = K * H[i];
+      else
+        for (int i = j0; i < j1; i++) H[i] = K * D[i];
+    }
+    if constexpr (Interleaved) {
+      double *__restrict x = out;
+      for (int i = j0; i < j1; i++) x[2 * i] = L[i] - b * (H[i - 1] + H[i]);
+      for (int i = j0; i < j1; i++) x[2 * i - 1] = H[i - 1] - a * (x[2 * i - 2] + x[2 * i]);
+    } else {
+      for (int i = j0; i < j1; i++) L[i] = L[i] - b * (H[i - 1] + H[i]);
+      for (int i = j0; i < j1; i++) H[i - 1] = H[i - 1] - a * (L[i - 1] + L[i]);
+    }
+  }
+}
+
+// Indices [i0, i1) of one forward pair: even samples E and odd samples O (the
+// interleaved input or the halves themselves) into L and H; with last, L *= K
+// and H /= K as soon as no later step reads them (H(g - 1) with the range
+// that ends the pair). With one lane, the indices between the first and the
+// last two go through forward_interior.
 template <int Lanes>
-void forward_sweep(Samples E, Samples O, Samples L, Samples H, int n, int lanes, double a, double b,
-                   double K, bool last)
+void forward_range(Samples E, Samples O, Samples L, Samples H, int n, int lanes, double a, double b, double K,
+                   bool last, int i0, int i1)
 {
   const int h = half_up(n), g = n / 2;
-  for (int i = 0; i < h; i++) {
+  auto one = [&](int i) {
     if (i < g) lift<Lanes>(H(i), O(i), a, E(i), E(i + 1 < h ? i + 1 : i), lanes);
     lift<Lanes>(L(i), E(i), b, H(i > 0 ? i - 1 : 0), H(i < g ? i : g - 1), lanes);
     if (last) {
       times<Lanes>(L(i), L(i), K, lanes);
       if (i > 0) divided<Lanes>(H(i - 1), H(i - 1), K, lanes);
     }
+  };
+  int i = i0;
+  if constexpr (Lanes == 1) {
+    const int j0 = i0 > 1 ? i0 : 1, j1 = i1 < g - 1 ? i1 : g - 1;
+    if (j0 < j1) {
+      for (; i < j0; i++) one(i);
+      if (O.base == E.base + 1) forward_interior<true>(E.base, L.base, H.base, j0, j1, a, b, K, last);
+      else forward_interior<false>(nullptr, L.base, H.base, j0, j1, a, b, K, last);
+      i = j1;
+    }
   }
-  if (last && g == h) divided<Lanes>(H(g - 1), H(g - 1), K, lanes);
+  for (; i < i1; i++) one(i);
+  if (last && g == h && i1 == h) divided<Lanes>(H(g - 1), H(g - 1), K, lanes);
 }
 
-// One inverse pair from L and H (modified in place when unscaling) into even
-// samples E and odd samples O (the halves themselves or the interleaved
-// output); with unscale, L /= K and H *= K first.
+// Indices [i0, i1) of one inverse pair from L and H (modified in place when
+// unscaling) into even samples E and odd samples O (the halves themselves or
+// the interleaved output); with unscale, L /= K and H = K * D first, D being
+// H itself or the band it is to be read from. Index i
+// forms E(i) and O(i - 1); the range that ends the pair also forms O(g - 1)
+// when n is even. With one lane, the indices from 1 to g - 1 go through
+// inverse_interior.
 template <int Lanes>
-void inverse_sweep(Samples L, Samples H, Samples E, Samples O, int n, int lanes, double a, double b,
-                   double K, bool unscale)
+void inverse_range(Samples L, Samples H, Samples D, Samples E, Samples O, int n, int lanes, double a, double b,
+                   double K, bool unscale, int i0, int i1)
 {
   const int h = half_up(n), g = n / 2;
-  for (int i = 0; i < h; i++) {
+  auto one = [&](int i) {
     if (unscale) {
       divided<Lanes>(L(i), L(i), K, lanes);
-      if (i < g) times<Lanes>(H(i), H(i), K, lanes);
+      if (i < g) times<Lanes>(H(i), D(i), K, lanes);
     }
     unlift<Lanes>(E(i), L(i), b, H(i > 0 ? i - 1 : 0), H(i < g ? i : g - 1), lanes);
     if (i > 0) unlift<Lanes>(O(i - 1), H(i - 1), a, E(i - 1), E(i), lanes);
+  };
+  int i = i0;
+  if constexpr (Lanes == 1) {
+    const int j0 = i0 > 1 ? i0 : 1, j1 = i1 < g ? i1 : g;
+    if (j0 < j1) {
+      for (; i < j0; i++) one(i);
+      if (O.base == E.base + 1) inverse_interior<true>(E.base, L.base, H.base, D.base, j0, j1, a, b, K, unscale);
+      else inverse_interior<false>(nullptr, L.base, H.base, D.base, j0, j1, a, b, K, unscale);
+      i = j1;
+    }
   }
-  if (g == h) unlift<Lanes>(O(g - 1), H(g - 1), a, E(g - 1), E(g - 1), lanes);
+  for (; i < i1; i++) one(i);
+  if (g == h && i1 == h) unlift<Lanes>(O(g - 1), H(g - 1), a, E(g - 1), E(g - 1), lanes);
+}
+
+// Runs the pairs of a scheme over indices 0 .. h - 1, pair k of the order
+// given by range(k, i0, i1). Several lanes: each pair sweeps all indices in
+// turn. One lane: the pairs advance together in blocks, pair k one index
+// behind pair k - 1, so each block passes through every pair while it is in
+// cache. Index i of a pair reads the previous pair's results at i + 1 at
+// most (and its own at i - 1), and overwrites only values at i and i - 1
+// that the previous pair has finished with; the last block runs every pair
+// to its end in order, boundaries included.
+template <int Lanes, class Range>
+void run_pairs(int pairs, int h, Range range)
+{
+  constexpr int most = 16;
+  if (Lanes != 1 || pairs > most) {
+    for (int k = 0; k < pairs; k++) range(k, 0, h);
+    return;
+  }
+  int done[most] = {};
+  for (int t = 0; t < h;) {
+    t = h - t > 4 * lift_block ? t + 4 * lift_block : h;
+    for (int k = 0; k < pairs; k++) {
+      const int end = t == h ? h : t - k > done[k] ? t - k : done[k];
+      range(k, done[k], end);
+      done[k] = end;
+    }
+  }
 }
 
 // One level: n >= 2 samples at in into ceil(n/2) at low and floor(n/2) at high.
@@ -137,29 +254,34 @@ void split_samples(const double *in, double *low, double *high, int n, int lanes
     for (int i = 0; i < n / 2; i++) divided<Lanes>(H(i), O(i), K, lanes);
     return;
   }
-  for (int p = 0; p < pairs; p++)
-    forward_sweep<Lanes>(p ? L : E, p ? H : O, L, H, n, lanes, s->steps[2 * p], s->steps[2 * p + 1],
-                         K, p == pairs - 1);
+  run_pairs<Lanes>(pairs, half_up(n), [&](int p, int i0, int i1) {
+    forward_range<Lanes>(p ? L : E, p ? H : O, L, H, n, lanes, s->steps[2 * p], s->steps[2 * p + 1], K,
+                         p == pairs - 1, i0, i1);
+  });
 }
 
 // Inverse of split_samples: low and high (consumed, modified in place) into the
-// n interleaved samples at out, which does not overlap them.
+// n interleaved samples at out, which does not overlap them. With detail, the
+// high band is read from there and high is only working storage.
 template <int Lanes>
-void merge_samples(double *low, double *high, double *out, int n, int lanes,
-                   const zx_wavelet_lifting_t *s)
+void merge_samples(double *low, double *high, double *out, int n, int lanes, const zx_wavelet_lifting_t *s,
+                   const double *detail = nullptr)
 {
   const std::ptrdiff_t m = lane_count<Lanes>(lanes);
   const Samples L{low, m}, H{high, m}, E{out, 2 * m}, O{out + m, 2 * m};
+  const Samples D{detail ? const_cast<double *>(detail) : high, m};
   const int pairs = s->nsteps / 2;
   const double K = s->scale;
   if (pairs == 0) {
     for (int i = 0; i < half_up(n); i++) divided<Lanes>(E(i), L(i), K, lanes);
-    for (int i = 0; i < n / 2; i++) times<Lanes>(O(i), H(i), K, lanes);
+    for (int i = 0; i < n / 2; i++) times<Lanes>(O(i), D(i), K, lanes);
     return;
   }
-  for (int p = pairs - 1; p >= 0; p--)
-    inverse_sweep<Lanes>(L, H, p ? L : E, p ? H : O, n, lanes, s->steps[2 * p], s->steps[2 * p + 1],
-                         K, p == pairs - 1);
+  run_pairs<Lanes>(pairs, half_up(n), [&](int k, int i0, int i1) {
+    const int p = pairs - 1 - k;
+    inverse_range<Lanes>(L, H, D, p ? L : E, p ? H : O, n, lanes, s->steps[2 * p], s->steps[2 * p + 1], K,
+                         p == pairs - 1, i0, i1);
+  });
 }
 
 }  // namespace zx::detail

@@ -135,8 +135,8 @@ vec lazy_forward(zx_wavelet_t *w, vec x)
 // Inverse transform of N > 0 coefficients while no size is set, with working
 // storage for this call only: the vector returned and one of floor(N/2)
 // elements. Level l is rebuilt in the top n_l elements of the result, from its
-// low band in the top n_(l+1) of them and its detail, copied from c just
-// before into the second vector. The interleaved samples are written from the
+// low band in the top n_(l+1) of them and its detail, read from c as it is
+// unscaled into the second vector. The interleaved samples are written from the
 // bottom of the level's region while the low band is read from its top, each
 // position written only once its low sample has been read, so the merge may
 // share the block. Same steps on the same data as with a size set.
@@ -151,8 +151,7 @@ vec lazy_inverse(zx_wavelet_t *w, vec c)
   vec out = vec_new(N), detail = vec_new(L > 0 ? N / 2 : 0);
   std::memcpy(out + N - n[L], c, sizeof(double) * static_cast<size_t>(n[L]));
   for (int l = L - 1; l >= 0; l--) {
-    std::memcpy(detail, c + n[l + 1], sizeof(double) * static_cast<size_t>(n[l] - n[l + 1]));
-    merge_samples<1>(out + N - n[l + 1], detail, out + N - n[l], n[l], 1, w->lifting);
+    merge_samples<1>(out + N - n[l + 1], detail, out + N - n[l], n[l], 1, w->lifting, c + n[l + 1]);
   }
   vec_delete(detail);
   w->level = 0;

@@ -148,12 +148,19 @@ inline std::vector<std::vector<double>> brute_force_marginals(const Trellis &tr,
   return r;
 }
 
-// Literal log-domain Viterbi: every (s, l) of the table tried each step with a
-// NULL_INDEX test, (T + 1) x S tables of labels and predecessors.
-inline std::vector<int> reference_logviterbi(mat obs, imat next, mat prior, vec start, vec stop)
+// Literal Viterbi: every (s, l) of the table tried each step with a
+// NULL_INDEX test, (T + 1) x S tables of labels and predecessors. Log domain
+// by default; with probabilities, every argument is a probability and the
+// weight of a transition is the logarithm of prior times observation.
+inline std::vector<int> reference_logviterbi(mat obs, imat next, mat prior, vec start, vec stop,
+                                             bool probabilities = false)
 {
   const int L = imat_height(next), S = imat_width(next), T = mat_width(obs);
-  std::vector<double> cur(start, start + S), nxt(S);
+  std::vector<double> cur(S), nxt(S), fin(S);
+  for (int s = 0; s < S; s++) {
+    cur[s] = probabilities ? std::log(start[s]) : start[s];
+    fin[s] = probabilities ? std::log(stop[s]) : stop[s];
+  }
   std::vector<std::vector<int>> lab(T + 1, std::vector<int>(S, NULL_INDEX)), pred = lab;
   for (int t = 1; t <= T; t++) {
     std::fill(nxt.begin(), nxt.end(), -kInf);
@@ -161,7 +168,8 @@ inline std::vector<int> reference_logviterbi(mat obs, imat next, mat prior, vec 
       for (int l = 0; l < L; l++) {
         const int d = next[l][s];
         if (d == NULL_INDEX) continue;
-        const double m = cur[s] + (prior[l][s] + obs[l][t - 1]);
+        const double m = cur[s] + (probabilities ? std::log(prior[l][s] * obs[l][t - 1])
+                                                 : prior[l][s] + obs[l][t - 1]);
         if (m > nxt[d]) {
           nxt[d] = m;
           lab[t][d] = l;
@@ -173,8 +181,8 @@ inline std::vector<int> reference_logviterbi(mat obs, imat next, mat prior, vec 
   int best = -1;
   double bm = -kInf;
   for (int s = 0; s < S; s++)
-    if (cur[s] + stop[s] > bm) {
-      bm = cur[s] + stop[s];
+    if (cur[s] + fin[s] > bm) {
+      bm = cur[s] + fin[s];
       best = s;
     }
   std::vector<int> out(T);

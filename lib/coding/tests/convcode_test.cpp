@@ -190,9 +190,16 @@ TEST_P(Codes, LongNoisyBlockMatchesTheLiteralDecoder)
   const std::vector<int> bits = random_bits(40000);
   const std::vector<double> y = bpsk_channel(reference_encode(cc.G, cc.feedback, bits), 0.8);
   owned_mat m = label_metrics(y, c->n, 0.8);
-  owned_ivec path{logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics)};
-  EXPECT_EQ(to_std(path.get()),
-            reference_logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics));
+  // As received, then rounded to whole numbers so that candidates often tie.
+  for (const bool rounded : {false, true}) {
+    if (rounded)
+      for (int l = 0; l < mat_height(m.get()); l++)
+        for (int t = 0; t < mat_width(m.get()); t++) m.get()[l][t] = std::round(m.get()[l][t]);
+    owned_ivec path{logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics)};
+    EXPECT_EQ(to_std(path.get()),
+              reference_logviterbi(m.get(), c->next_state, c->label_priors, c->start_metrics, c->end_metrics))
+        << (rounded ? "rounded metrics" : "metrics as received");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -277,6 +277,76 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LongTrellis,
                                            LongCase{300, 2, 300, 0.3, 255}, LongCase{300, 2, 300, 0.3, 256},
                                            LongCase{260, 3, 200, 0.9, 260}));
 
+// Trellises in which states 2j and 2j + 1 both lead into j and j + S/2 (the
+// shape of a shift register fed one bit per step), with random distinct labels
+// on the two transitions out of each state, priors and observations that are
+// powers of two so that candidates tie often, label 0 observed with
+// probability 0 now and then (the other label out of each state stays open), and half the states unreachable at the start. Both sides of
+// the decoders' vector width (S/2 a multiple of 4 or not) and of their
+// in-register observation lookup (at most 4 labels or more), at length.
+struct ButterflyCase {
+  int S, L, T;
+};
+
+void PrintTo(const ButterflyCase &c, std::ostream *os)
+{
+  *os << c.S << " states, " << c.L << " labels, " << c.T << " steps";
+}
+
+class ButterflyTrellis : public ::testing::TestWithParam<ButterflyCase> {};
+
+TEST_P(ButterflyTrellis, DecodersMatchTheLiteralDecoderThroughTies)
+{
+  const ButterflyCase c = GetParam();
+  zx_seed(31);
+  Trellis tr;
+  tr.S = c.S;
+  tr.L = c.L;
+  tr.T = c.T;
+  tr.next.assign(c.L, std::vector<int>(c.S, NULL_INDEX));
+  tr.prior.assign(c.L, std::vector<double>(c.S, 1));
+  tr.obs.assign(c.L, std::vector<double>(c.T, 0));
+  auto power = [] { return std::ldexp(1.0, -static_cast<int>(zx_rand() * 3)); };
+  for (int s = 0; s < c.S; s++) {
+    const int a = static_cast<int>(zx_rand() * c.L) % c.L;
+    const int b = (a + 1 + static_cast<int>(zx_rand() * (c.L - 1)) % (c.L - 1)) % c.L;
+    tr.next[a][s] = s / 2;
+    tr.next[b][s] = s / 2 + c.S / 2;
+    tr.prior[a][s] = power();
+    tr.prior[b][s] = power();
+  }
+  for (int l = 0; l < c.L; l++)
+    for (int t = 0; t < c.T; t++) tr.obs[l][t] = l == 0 && zx_rand() < 0.05 ? 0 : power();
+  for (int s = 0; s < c.S; s++) {
+    tr.start.push_back(s % 2 ? 0 : power());
+    tr.stop.push_back(power());
+  }
+  owned_imat next = tr.next_imat();
+  owned_mat obs = Trellis::to_mat(tr.obs, tr.L, tr.T), pri = Trellis::to_mat(tr.prior, tr.L, tr.S);
+  owned_vec st = Trellis::to_vec(tr.start), sp = Trellis::to_vec(tr.stop);
+  owned_mat lobs = Trellis::to_mat(tr.obs, tr.L, tr.T, log_of), lpri = Trellis::to_mat(tr.prior, tr.L, tr.S, log_of);
+  owned_vec lst = Trellis::to_vec(tr.start, log_of), lsp = Trellis::to_vec(tr.stop, log_of);
+  owned_ivec pos{ivec_new_set(c.T, 1)};
+  owned_mat side{mat_new(1, c.S)};
+  for (int s = 0; s < c.S; s++) side.get()[0][s] = tr.stop[s];
+
+  const std::vector<int> log_ref = reference_logviterbi(lobs.get(), next.get(), lpri.get(), lst.get(), lsp.get());
+  const std::vector<int> prob_ref =
+      reference_logviterbi(obs.get(), next.get(), pri.get(), st.get(), sp.get(), true);
+  ASSERT_EQ(static_cast<int>(log_ref.size()), c.T);
+  owned_ivec p{logviterbi(lobs.get(), next.get(), lpri.get(), lst.get(), lsp.get())};
+  owned_ivec q{viterbi(obs.get(), next.get(), pri.get(), st.get(), sp.get())};
+  owned_ivec r{viterbi_side(obs.get(), next.get(), pri.get(), st.get(), pos.get(), side.get())};
+  EXPECT_EQ(to_std(p.get()), log_ref);
+  EXPECT_EQ(to_std(q.get()), prob_ref);
+  EXPECT_EQ(to_std(r.get()), prob_ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ButterflyTrellis,
+                         ::testing::Values(ButterflyCase{2, 2, 3000}, ButterflyCase{12, 4, 20000},
+                                           ButterflyCase{16, 4, 20000}, ButterflyCase{64, 4, 20000},
+                                           ButterflyCase{64, 6, 20000}, ButterflyCase{8, 3, 20000}));
+
 TEST(Bcjr, LongSequenceMatchesLogDomainReference)
 {
   // 2000 steps: plain products would underflow long before the end.

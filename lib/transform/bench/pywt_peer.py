@@ -5,7 +5,7 @@ same run, then prints the per-element medians and the ratios ours / peer.
     /usr/bin/python3 lib/transform/bench/pywt_peer.py build/lib/wavelet_bench
 
 Peer cases: wavedec and waverec with 'bior2.2' (5/3) and 'bior4.4' (9/7), 4
-levels on 2^20 samples; wavedec2 and waverec2 with 'bior4.4', 5 levels on
+levels on 2^20 samples; wavedec2 and waverec2 with both, 5 levels on
 1024 x 1024; all in mode 'reflect' (whole-sample symmetric extension, as the
 lifting wavelets use). The one-shot zx_dwt allocates its working vectors on
 each call; BM_zx_wavelet_t_transform is the same transform through an object
@@ -28,6 +28,7 @@ def main():
     i, j = np.mgrid[0:1024, 0:1024]
     img = ((i * 31 + j * 17) % 256).astype(np.float64)
     coeffs = pywt.wavedec2(img, "bior4.4", mode="reflect", level=5)
+    coeffs53 = pywt.wavedec2(img, "bior2.2", mode="reflect", level=5)
     c53 = pywt.wavedec(x, "bior2.2", mode="reflect", level=4)
     c97 = pywt.wavedec(x, "bior4.4", mode="reflect", level=4)
 
@@ -45,6 +46,10 @@ def main():
          lambda: pywt.waverec(c53, "bior2.2", mode="reflect"), n),
         ("BM_zx_idwt/scheme:97/n:1048576", "waverec bior4.4 L4",
          lambda: pywt.waverec(c97, "bior4.4", mode="reflect"), n),
+        ("BM_zx_dwt2D/scheme:53/side:1024", "wavedec2 bior2.2 L5",
+         lambda: pywt.wavedec2(img, "bior2.2", mode="reflect", level=5), 1024 * 1024),
+        ("BM_zx_idwt2D/scheme:53/side:1024", "waverec2 bior2.2 L5",
+         lambda: pywt.waverec2(coeffs53, "bior2.2", mode="reflect"), 1024 * 1024),
         ("BM_zx_dwt2D/scheme:97/side:1024", "wavedec2 bior4.4 L5",
          lambda: pywt.wavedec2(img, "bior4.4", mode="reflect", level=5), 1024 * 1024),
         ("BM_zx_idwt2D/scheme:97/side:1024", "waverec2 bior4.4 L5",

@@ -1,5 +1,5 @@
-// Lifting wavelets: 4-level 1-D transforms of 2^20 samples with both schemes
-// and the 5-level 9/7 2-D transform of a 1024 x 1024 image and its inverse.
+// Lifting wavelets: 4-level 1-D transforms of 2^20 samples and 5-level 2-D
+// transforms of a 1024 x 1024 image, forward and inverse, with both schemes.
 // Items are signal samples or pixels. pywt_peer.py runs this program beside
 // PyWavelets on the same sizes and reports the ratios.
 #include <benchmark/benchmark.h>
@@ -84,7 +84,7 @@ void BM_zx_dwt2D(benchmark::State &state)
   }
   state.SetItemsProcessed(state.iterations() * n * n);
 }
-BENCHMARK(BM_zx_dwt2D)->ArgNames({"scheme", "side"})->Args({97, 1024});
+BENCHMARK(BM_zx_dwt2D)->ArgNames({"scheme", "side"})->Args({53, 1024})->Args({97, 1024});
 
 void BM_zx_idwt2D(benchmark::State &state)
 {
@@ -98,7 +98,7 @@ void BM_zx_idwt2D(benchmark::State &state)
   }
   state.SetItemsProcessed(state.iterations() * n * n);
 }
-BENCHMARK(BM_zx_idwt2D)->ArgNames({"scheme", "side"})->Args({97, 1024});
+BENCHMARK(BM_zx_idwt2D)->ArgNames({"scheme", "side"})->Args({53, 1024})->Args({97, 1024});
 
 }  // namespace
 

@@ -57,6 +57,29 @@ std::vector<double> reference_dwt(std::vector<double> x, const zx_wavelet_liftin
   return out;
 }
 
+// The inverse the same way: each level interleaves and unscales its low
+// band and detail, then undoes the pairs from the last to the first, the
+// update on the even samples before the prediction on the odd ones.
+std::vector<double> reference_idwt(const std::vector<double> &c, const zx_wavelet_lifting_t *s, int L)
+{
+  std::vector<int> len{static_cast<int>(c.size())};
+  for (int l = 0; l < L; l++) len.push_back((len.back() + 1) / 2);
+  std::vector<double> low(c.begin(), c.begin() + len[L]);
+  for (int l = L - 1; l >= 0; l--) {
+    const int n = len[l], h = len[l + 1];
+    std::vector<double> x(n);
+    for (int j = 0; j < n; j++) x[j] = j % 2 == 0 ? low[j / 2] / s->scale : s->scale * c[h + (j - 1) / 2];
+    for (int p = s->nsteps / 2 - 1; p >= 0; p--) {
+      const double a = s->steps[2 * p], b = s->steps[2 * p + 1];
+      for (int j = 0; j < n; j += 2)
+        x[j] = x[j] - b * ((j > 0 ? x[j - 1] : x[1]) + (j + 1 < n ? x[j + 1] : x[j - 1]));
+      for (int j = 1; j < n; j += 2) x[j] = x[j] - a * (x[j - 1] + (j + 1 < n ? x[j + 1] : x[j - 1]));
+    }
+    low = x;
+  }
+  return low;
+}
+
 TEST(Wavelet, SchemesHoldTheirLiterals)
 {
   ASSERT_EQ(zx_wavelet_lifting_97->nsteps, 4);
@@ -133,6 +156,7 @@ TEST_P(WaveletShape, EqualsTheInterleavedReferenceAndReconstructs)
   owned_vec back{zx_idwt(c.get(), scheme(), L)};
   ASSERT_EQ(vec_length(back.get()), n);
   EXPECT_LE(max_abs_diff(to_std(back.get()), x), 1e-12 * 100);
+  EXPECT_EQ(to_std(back.get()), reference_idwt(to_std(c.get()), scheme(), L));
   // The one-shot calls work in their own smaller blocks; an object with the
   // size set gives the same bits both ways.
   zx_wavelet_t *w = zx_wavelet_new(scheme(), L);
@@ -170,12 +194,14 @@ TEST_P(WaveletShape, SplitAndMergeFollowTheLayout)
 }
 
 // Odd and even lengths with every level count whose last split still acts on
-// at least 2 samples (n > 2^(L-1)).
+// at least 2 samples (n > 2^(L-1)); 516 to 519 and 2050 to 2053 put the
+// interior of a level just past the kernels' blocks of 256 and 1024 indices.
 std::vector<Shape> shapes()
 {
   std::vector<Shape> r;
   for (int s : {0, 1})
-    for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 16, 17, 31, 64, 100, 257, 1000, 4096, 4097, 1000000})
+    for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 16, 17, 31, 64, 100, 257, 516, 517, 518, 519, 1000, 2050, 2051,
+                  2052, 2053, 4096, 4097, 1000000})
       for (int L : {0, 1, 2, 3, 4, 6})
         if (L == 0 || n > (1 << (L - 1))) r.emplace_back(s, n, L);
   return r;
