@@ -2,6 +2,7 @@
 #ifndef ZX_H
 #define ZX_H
 
+#include "zx/version.h"
 #include "zx/containers/cplx.h"
 #include "zx/containers/vec.h"
 #include "zx/containers/mat.h"
@@ -24,6 +25,8 @@
 #include "zx/io/parse.h"
 #include "zx/io/pnm.h"
 #include "zx/io/wav.h"
+#include "zx/io/wav_tolerant.h"
+#include "zx/io/pnm_tolerant.h"
 #include "zx/io/binfile.h"
 #include "zx/random/random.h"
 #include "zx/random/vec_rand.h"
@@ -32,6 +35,7 @@
 #include "zx/math/calculus.h"
 #include "zx/coding/trellis.h"
 #include "zx/coding/convcode.h"
+#include "zx/coding/convcode_helpers.h"
 #include "zx/source/source_stats.h"
 #include "zx/source/source_gg.h"
 

@@ -8,18 +8,22 @@ set -eu
 build=$1
 consumer=$2
 programs=${3:-ON}
+version=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libzx.pc \
          lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o lib/trellis.o lib/convcode.o \
-         lib/source_stats.o lib/source_gg.o; do
+         lib/source_stats.o lib/source_gg.o share/man/man3/libzx.3 include/zx/version.h; do
   test -e "$prefix/$f" || { echo "missing $f"; exit 1; }
 done
 if [ "$programs" = ON ]; then
   test -e "$prefix/bin/Vantile" || { echo "missing bin/Vantile"; exit 1; }
   test -e "$prefix/bin/codaview" || { echo "missing bin/codaview"; exit 1; }
+  for m in man1/Vantile.1 man1/codaview.1; do
+    test -e "$prefix/share/man/$m" || { echo "missing share/man/$m"; exit 1; }
+  done
 fi
 
 # Every installed header is reached from zx.h, and each stands alone in C11.
@@ -33,6 +37,7 @@ expect='[0.000000 0.500000 1.000000 1.500000 2.000000]'
 
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 cc -std=c11 -Wall -Wextra -Werror "$consumer/client.c" -o "$tmp/client_pc" $(pkg-config --cflags --libs libzx)
+test "$(pkg-config --modversion libzx)" = "$version" || { echo "libzx.pc version: $(pkg-config --modversion libzx)"; exit 1; }
 out=$("$tmp/client_pc")
 test "$out" = "$expect" || { echo "pkg-config client printed: $out"; exit 1; }
 
@@ -40,6 +45,11 @@ cmake -S "$consumer" -B "$tmp/cbuild" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$tmp/cbuild" >/dev/null
 out=$("$tmp/cbuild/client")
 test "$out" = "$expect" || { echo "find_package client printed: $out"; exit 1; }
+# Same-major compatibility: the next major release is not found.
+if cmake -S "$consumer" -B "$tmp/cbuild2" -DCMAKE_PREFIX_PATH="$prefix" -DZX_WANT_VERSION=$((${version%%.*} + 1)).0 \
+     >/dev/null 2>&1; then
+  echo "find_package accepted a request for major version $((${version%%.*} + 1))"; exit 1
+fi
 # Links the client source $1 from the named installed objects before libzx.a
 # and runs it. The link map must show that the archive's own copies of those
 # modules stayed out (one pulled in would also clash with the object).

@@ -297,4 +297,30 @@ inline owned_mat label_metrics(const std::vector<double> &y, int n, double sigma
   return owned_mat{m};
 }
 
+// Owning holder of a code, built from a generator table.
+struct CodeDelete {
+  void operator()(zx_convolutional_code_t *c) const { zx_delete(c); }
+};
+using owned_code = std::unique_ptr<zx_convolutional_code_t, CodeDelete>;
+
+inline owned_code make_code(const std::vector<std::vector<int>> &G, int feedback)
+{
+  const int k = static_cast<int>(G.size()), n = static_cast<int>(G[0].size());
+  owned_imat g{imat_new(k, n)};
+  for (int i = 0; i < k; i++)
+    for (int j = 0; j < n; j++) g.get()[i][j] = G[i][j];
+  // The object keeps its own copy; ours is released at once.
+  return owned_code{zx_new(zx_convolutional_code_t, g.get(), feedback)};
+}
+
+inline owned_bvec to_bvec(const std::vector<int> &bits)
+{
+  bvec b = bvec_new(static_cast<int>(bits.size()));
+  for (size_t i = 0; i < bits.size(); i++) b[i] = static_cast<byte>(bits[i]);
+  return owned_bvec{b};
+}
+
+inline std::vector<int> to_std(bvec b) { return std::vector<int>(b, b + bvec_length(b)); }
+inline std::vector<int> to_std(ivec v) { return std::vector<int>(v, v + ivec_length(v)); }
+
 }  // namespace coding_test

@@ -2,6 +2,7 @@
 // fixtures, and a run with write permission dropped.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,4 +59,16 @@ inline bool can_drop_write_rights()
 inline bool have_tool(const std::string &name)
 {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Sample i of channel c of the sox fixtures (data/make_fixtures.sh).
+inline int fixture_sample(int i, int c, int depth)
+{
+  if (i < 4) {
+    const int64_t lo = -(int64_t{1} << (depth - 1)), vals[4] = {lo, -lo - 1, 0, -1};
+    return static_cast<int>(vals[i]);
+  }
+  int64_t v = ((static_cast<uint64_t>(i) * 2654435761u + static_cast<uint64_t>(c) * 97u) & 0xFFFFFFFFu) >> (32 - depth);
+  if (v >= int64_t{1} << (depth - 1)) v -= int64_t{1} << depth;
+  return static_cast<int>(v);
 }
