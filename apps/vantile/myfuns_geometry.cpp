@@ -8,9 +8,10 @@
 
 #include "myfuns_impl.hpp"
 
-using zx::detail::height_of;
-using zx::detail::transposed_gather;
-using zx::detail::width_of;
+using vantile::height_of;
+using vantile::new_mat;
+using vantile::transposed_gather;
+using vantile::width_of;
 
 extern "C" {
 
@@ -29,7 +30,7 @@ mat rot90CounterClockWise(mat m)
 mat flipHorizontalAxis(mat m)
 {
   int h = height_of(m), w = width_of(m);
-  mat r = zx::detail::new_mat<double>(h, w);
+  mat r = new_mat<double>(h, w);
   for (int i = 0; i < h; i++) std::memcpy(r[i], m[h - 1 - i], sizeof(double) * static_cast<size_t>(w));
   return r;
 }
@@ -37,7 +38,7 @@ mat flipHorizontalAxis(mat m)
 mat flipVerticalAxis(mat m)
 {
   int h = height_of(m), w = width_of(m);
-  mat r = zx::detail::new_mat<double>(h, w);
+  mat r = new_mat<double>(h, w);
   for (int i = 0; i < h; i++) {
     const double *src = m[i] + w - 1;
     double *dst = r[i];

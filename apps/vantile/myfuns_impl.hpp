@@ -1,11 +1,28 @@
-// Private helpers shared by the support functions of Vantile.
+// Private helpers shared by the support functions of Vantile. They build on
+// the library's public headers only, like any other program using it.
 #pragma once
+
+#include <type_traits>
 
 #include "myfuns.h"
 
-#include "containers/storage_impl.hpp"
+namespace vantile {
 
-namespace zx::detail {
+// Rows of a matrix and elements of row 0, for every element type.
+template <class T> int height_of(T *const *m) { return Vec_header_of(m)->length; }
+template <class T> int width_of(T *const *m) { return Vec_header_of(m[0])->length; }
+
+// A new h x w matrix of T, elements not initialised.
+template <class T> T **new_mat(int h, int w)
+{
+  if constexpr (std::is_same_v<T, double>) return mat_new(h, w);
+  else if constexpr (std::is_same_v<T, cplx>) return cmat_new(h, w);
+  else if constexpr (std::is_same_v<T, int>) return imat_new(h, w);
+  else {
+    static_assert(std::is_same_v<T, byte>, "no matrix of this element type");
+    return bmat_new(h, w);
+  }
+}
 
 // Tile side of the transposing copies: 32 x 32 doubles read as 32 rows of four
 // cache lines, so both the source and the result stay in cache over a tile.
@@ -37,7 +54,7 @@ template <class T, class RowOf, class ColOf>
 T **gather(T *const *m, int out_h, int out_w, RowOf row_of, ColOf col_of)
 {
   T **r = new_mat<T>(out_h, out_w);
-  int *cols = new_vec<int>(out_w, out_w > 0 ? out_w : 1);
+  ivec cols = ivec_new_alloc(out_w, out_w > 0 ? out_w : 1);
   for (int j = 0; j < out_w; j++) cols[j] = col_of(j);
   for (int i = 0; i < out_h; i++) {
     const T *src = m[row_of(i)];
@@ -47,10 +64,6 @@ T **gather(T *const *m, int out_h, int out_w, RowOf row_of, ColOf col_of)
   ivec_delete(cols);
   return r;
 }
-
-}  // namespace zx::detail
-
-namespace zx::detail {
 
 // New matrix of the same shape with R[i][j] = f(m[i][j]).
 template <class Out, class In, class F>
@@ -77,14 +90,4 @@ inline bool same_extent(const char *fn, mat ref, mat other)
   return false;
 }
 
-// The Vantile run after loading: the normalized (2H-1) x (2W-1) map of X and Y
-// in shift layout, owned by the caller. An image whose largest finite
-// magnitude is far from 1 is first scaled by a power of two (exact), so its
-// sums of squares neither overflow nor underflow.
-mat vantile_map(mat X, mat Y);
-// Largest cell of the first 2H-1 rows and 2W-1 columns of N, the search
-// starting from 0.0 and taking a cell v whenever max <= v (NaN never wins);
-// a maximum of -0.0 is returned as 0.0.
-double vantile_max(mat N, int H, int W);
-
-}  // namespace zx::detail
+}  // namespace vantile

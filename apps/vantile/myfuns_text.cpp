@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "containers/storage_impl.hpp"
+#include "myfuns_impl.hpp"
 
 namespace {
 
-using zx::detail::new_mat;
+using vantile::new_mat;
 
 // Numbers the readers hold before the file has shown more; the block then
 // doubles, up to the count asked for.

@@ -23,7 +23,7 @@
 
 #include "myfuns_impl.hpp"
 
-namespace zx::detail {
+namespace vantile {
 namespace {
 
 using Transform = cvec (*)(cvec);
@@ -90,7 +90,7 @@ cmat transform_2d(T *const *m, int h, int w, int P, int Q, Transform f)
 // transformed alone.
 cmat row_spectra(mat m, int h, int w, int P, cvec z)
 {
-  const int Q = length_of(z);
+  const int Q = cvec_length(z);
   cmat f = new_mat<cplx>(P, w);
   for (int i = 0; i < h; i += 2) {
     const double *x = m[i], *y = i + 1 < h ? m[i + 1] : nullptr;
@@ -139,9 +139,9 @@ T **quadrant_swap(T *const *m)
 }
 
 }  // namespace
-}  // namespace zx::detail
+}  // namespace vantile
 
-using namespace zx::detail;
+using namespace vantile;
 
 extern "C" {
 

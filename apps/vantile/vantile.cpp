@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "myfuns.h"
-#include "myfuns_impl.hpp"
+#include "pipeline.hpp"
 
 namespace {
 
@@ -86,8 +86,8 @@ int main(int argc, char **argv)
   mat Y = images[1] = load_TIM(y_path, H, W);
   std::printf("height(m) = %d\twidth(m) = %d\n", mat_height(X), mat_width(X));
 
-  mat N = zx::detail::vantile_map(X, Y);
-  std::printf("\nMax Correlation : %lf\n", zx::detail::vantile_max(N, H, W));
+  mat N = vantile::normalized_map(X, Y);
+  std::printf("\nMax Correlation : %lf\n", vantile::max_coefficient(N, H, W));
   release_images();
 
   // The normalized map, one line per row, as load_TIM reads it back.

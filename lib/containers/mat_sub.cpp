@@ -10,8 +10,9 @@ namespace {
 
 using namespace zx::detail;
 
-// The two wordings of the reversed-bounds warnings: mat has its own, imat and
-// bmat share the older one. Each takes the two offending bounds, first first.
+// The two wordings of the reversed-bounds warnings, kept as callers have
+// always seen them: mat has its own, imat and bmat share the other. Each
+// takes the two offending bounds, first first.
 struct SubmatrixWarnings {
   const char *rows;
   const char *cols;
@@ -39,7 +40,7 @@ bool bounds_in_order(int r1, int c1, int r2, int c2, const SubmatrixWarnings &w)
 
 template <class T> Mat<T> get_submatrix(Mat<T> m, int r1, int c1, int r2, int c2, const SubmatrixWarnings &w)
 {
-  // The documented check looks at the bounds as given, before end is replaced.
+  // The order of the bounds is checked as given, before end is replaced.
   if (!bounds_in_order(r1, c1, r2, c2, w)) return new_mat<T>(0, 0);
   const int h = height_of(m), wd = width_of(m);
   r1 = resolve_end(r1, h);

@@ -121,11 +121,11 @@ template <bool Inv> cvec dispatch(cvec x)
   if (len == 0) return cvec_new(0);
   if (len == 1) return cvec_clone(x);
   if ((len & (len - 1)) == 0) return Inv ? zx_ifft(x) : zx_fft(x);
-  if (len <= 15) return Inv ? zx_sidft(x) : zx_sdft(x);
+  if (len <= kDftDirectMax) return Inv ? zx_sidft(x) : zx_sdft(x);
   return bluestein(x, Inv);
 }
 
-bool direct_length(int len) { return len >= 2 && len <= 15; }
+bool direct_length(int len) { return len >= 2 && len <= kDftDirectMax; }
 
 }  // namespace
 }  // namespace zx::detail
@@ -155,7 +155,7 @@ vec zx_idft_real(cvec X)
   return x;
 }
 
-// Lengths outside 2..15 have no root table; they take the general path.
+// Lengths outside 2..kDftDirectMax have no root table; they take the general path.
 cvec zx_sdft(cvec x)
 {
   if (!direct_length(length_of(x))) return zx_dft(x);

@@ -16,7 +16,7 @@
 // They are written once, before fft_init returns to any caller, and only read
 // afterwards, so transforms may run in several threads at once.
 extern "C" {
-const int cache_size = 131072;
+const int cache_size = 32 << zx::detail::kFftLog2N0;  // N0 = cache_size / 32
 int fft_log2size = 0;
 cvec fft_roots = nullptr;
 ivec fft_perm = nullptr;
@@ -105,8 +105,8 @@ namespace {
 
 void init_tables()
 {
-  const int n0 = cache_size >> 5;
-  fft_log2size = intlog2(n0);
+  const int n0 = 1 << kFftLog2N0;
+  fft_log2size = kFftLog2N0;
   fft_roots = _cvec_push(cvec_new_unit_roots(n0), cplx_1);
   // Bit-reversed counter: add one at the top bit, carrying downwards.
   fft_perm = ivec_new(n0);
@@ -120,7 +120,7 @@ void init_tables()
     } while (!(a & b));
     fft_perm[k] = a;
   }
-  for (int len = 2; len < 16; len++) dft_roots[len] = cvec_new_unit_roots(len);
+  for (int len = 2; len <= kDftDirectMax; len++) dft_roots[len] = cvec_new_unit_roots(len);
   build_stage_twiddles();
   active_kernels = fft_cpu_has_avx() ? fft_wide_kernels() : fft_narrow_kernels();
   std::atomic_ref<int>(fft_init_done).store(1, std::memory_order_release);
@@ -216,7 +216,7 @@ cvec zx_fft(cvec x)
   fft_init();
   const int n = intlog2(len);
   cvec y = new_vec<cplx>(len, len);
-  fft_kernels().forward_copy(y, x, n, 1.0);
+  fft_kernels().forward_copy(y, x, n);
   return y;
 }
 

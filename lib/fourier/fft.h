@@ -45,7 +45,7 @@ cvec cvec_fft_autocorr(cvec a);
    convolutions and the chirp transforms multiply spectra in that order and
    never reorder them. fft_init must have run before any of these. */
 
-/* 131072: the only input of the table sizes (N0 = cache_size / 32 = 4096). */
+/* 131072: N0 = cache_size / 32 = 4096 values in the tables. */
 extern const int cache_size;
 /* intlog2(N0) = 12. */
 extern int fft_log2size;

@@ -7,10 +7,18 @@
 #include <cstdint>
 
 #include "containers/cplx.h"
+#include "fourier/fft.h"
 
 namespace zx::detail {
 
+// N0 = 2^kFftLog2N0 values: the size of the per-stage and root tables, the
+// longest span whose twiddles are read from them.
 inline constexpr int kFftLog2N0 = 12;
+
+// Lengths 2 .. kDftDirectMax are transformed by direct sums over the root
+// tables dft_roots[len]; longer ones by the FFT or Bluestein's method.
+inline constexpr int kDftDirectMax = 15;
+static_assert(sizeof dft_roots / sizeof *dft_roots == kDftDirectMax + 1, "one root table per direct length");
 
 // Per-stage twiddles for spans 4h <= N0 (quarter spans h = 1 .. N0/4). The
 // stage of quarter span h starts at value 6(h-1) and holds six runs of h
@@ -27,25 +35,27 @@ struct BigRoots {
 };
 const BigRoots &fft_big_roots(int s);
 
-// One set of kernels, in place on 2^n values (fft_init must have run):
-// forward: natural order in, bit-reversed order out;
-// forward_from_bitrev / inverse: bit-reversed order in, natural order out,
-// the inverse not scaled; first_done skips the first stages when they have
-// run already (span 2 and 8 for odd n, span 4 for even n); inverse_times: the inverse of p[i] * h[i] (the
-// products of cmul), in place in p; forward_half_zero: forward for n >= 3
-// when p[2^(n-1) ..] are zeros, which it does not read; forward_copy /
-// inverse_copy: out of place from src in natural order to dst (2^n values
-// that do not overlap src) in natural order, the inverse of scale * src[i]
-// not otherwise scaled; multiply: dst[i] = a[i] * b[i] for i < count with
-// the products and sums of cmul (dst may be a).
+// One set of kernels on 2^n values (fft_init must have run). The inverse
+// transforms are not scaled unless a slot says so.
 struct FftKernels {
+  // In place: natural order in, bit-reversed order out.
   void (*forward)(cplx *p, int n);
-  void (*forward_from_bitrev)(cplx *p, int n, bool first_done);
+  // In place: bit-reversed order in, natural order out. first_done skips the
+  // first stages when they have run already (span 2 and 8 for odd n, span 4
+  // for even n).
   void (*inverse)(cplx *p, int n, bool first_done);
+  // In place: the inverse of p[i] * h[i] (the products of cmul), p in
+  // bit-reversed order.
   void (*inverse_times)(cplx *p, const cplx *h, int n);
+  // As forward, for n >= 3 when p[2^(n-1) ..] are zeros, which it does not read.
   void (*forward_half_zero)(cplx *p, int n);
-  void (*forward_copy)(cplx *dst, const cplx *src, int n, double unused);
+  // Out of place, natural order in and out: the forward transform of src
+  // into dst (2^n values that do not overlap src).
+  void (*forward_copy)(cplx *dst, const cplx *src, int n);
+  // As forward_copy, the inverse of scale * src[i].
   void (*inverse_copy)(cplx *dst, const cplx *src, int n, double scale);
+  // dst[i] = a[i] * b[i] for i < count with the products and sums of cmul
+  // (dst may be a).
   void (*multiply)(cplx *dst, const cplx *a, const cplx *b, int count);
 };
 // Two complex values per vector, the instruction set chosen for 256-bit

@@ -44,6 +44,7 @@ typedef double v4d __attribute__((vector_size(32)));
 
 template <class V> inline constexpr size_t lanes = sizeof(V) / sizeof(cplx);
 
+// lanes<V> complex values from or to memory of any alignment.
 template <class V> inline V load(const cplx *p)
 {
   V v;
@@ -59,6 +60,7 @@ template <class V> inline V swap_parts(V v)
   else return __builtin_shufflevector(v, v, 1, 0, 3, 2);
 }
 
+// (a, b) in every complex value.
 template <class V> inline V splat2(double a, double b)
 {
   if constexpr (lanes<V> == 1) return V{a, b};
@@ -85,12 +87,6 @@ template <bool Inv, class V> inline V times_i(V x)
   else return swap_parts(x) * splat2<V>(1.0, -1.0);
 }
 
-// One forward decimation-in-frequency radix-4 pass over `blocks` adjacent
-// blocks of span 4h (h a multiple of the lanes); tw(i, w) gives the three
-// twiddles of index i, read once for all blocks. X[k] for k = 0, 2, 1, 3
-// mod 4 go to the quarters 0, 1, 2, 3: the order of two radix-2 stages.
-// HalfZero: the quarters 2 and 3 are taken as zeros and not read (adding a
-// zero changes no value but the sign of a zero).
 // The butterfly of dif4 on four values in registers (storage order);
 // HalfZero: x2 and x3 are taken as zeros and not read.
 template <class V, bool HalfZero = false> inline void dif4_butterfly(V &x0, V &x1, V &x2, V &x3, const Twiddle<V> *w)
@@ -107,6 +103,12 @@ template <class V, bool HalfZero = false> inline void dif4_butterfly(V &x0, V &x
   x3 = twiddle_mul<false>(t1 - t3, w[2]);
 }
 
+// One forward decimation-in-frequency radix-4 pass over `blocks` adjacent
+// blocks of span 4h (h a multiple of the lanes); tw(i, w) gives the three
+// twiddles of index i, read once for all blocks. X[k] for k = 0, 2, 1, 3
+// mod 4 go to the quarters 0, 1, 2, 3: the order of two radix-2 stages.
+// HalfZero: the quarters 2 and 3 are taken as zeros and not read (adding a
+// zero changes no value but the sign of a zero).
 template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, size_t h, size_t blocks, Tw tw)
 {
   for (size_t i = 0; i < h; i += lanes<V>) {
@@ -125,9 +127,6 @@ template <class V, bool HalfZero = false, class Tw> inline void dif4(cplx *p, si
   }
 }
 
-// Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
-// The inverse direction undoes dif4 (times 4); the forward direction is its
-// conjugate, a forward transform from bit-reversed order to natural order.
 // The butterfly of dit4 on four values in registers (storage order).
 template <bool Inv, class V> inline void dit4_butterfly(V &x0, V &x1, V &x2, V &x3, const Twiddle<V> *w)
 {
@@ -142,6 +141,9 @@ template <bool Inv, class V> inline void dit4_butterfly(V &x0, V &x1, V &x2, V &
   x3 = s1 - s3;
 }
 
+// Decimation-in-time radix-4 pass, the quarters in the order dif4 leaves.
+// The inverse direction undoes dif4 (times 4); the forward direction is its
+// conjugate, a forward transform from bit-reversed order to natural order.
 template <bool Inv, class V, class Tw> inline void dit4(cplx *p, size_t h, size_t blocks, Tw tw)
 {
   for (size_t i = 0; i < h; i += lanes<V>) {
@@ -387,16 +389,24 @@ template <class V, bool HalfZero = false, size_t H = 0> inline void dif16(cplx *
     }
 }
 
+// dif16 of span 2^s for s = 6 or 7 (spans 64 and 16, or 128 and 32) with
+// h = 4 or 8 fixed at compile time, so the sixteen offsets are constants;
+// returns the span exponent left to do (2 or 3). Any other s: nothing done,
+// s returned.
+template <class V, bool HalfZero = false> inline int dif16_fixed_offsets(cplx *p, int s, size_t blocks)
+{
+  if (s == 6) return dif16<V, HalfZero, 4>(p, 6, blocks), 2;
+  if (s == 7) return dif16<V, HalfZero, 8>(p, 7, blocks), 3;
+  return s;
+}
+
 // Decimation-in-frequency stages from span 2^s down to span 2 over all
 // blocks of 2^s in the 2^n values at p (2^s <= N0).
 template <class V> inline void dif_stages(cplx *p, int n, int s)
 {
   const size_t len = size_t(1) << n;
-  for (; s >= 10; s -= 4) dif16<V>(p, s, len >> s);
-  // The last pair (spans 64 and 16, or 128 and 32) with its offsets fixed.
-  if (s >= 8) pass4<V, false, false>(p, s, len >> s), s -= 2;
-  if (s == 6) dif16<V, false, 4>(p, 6, len >> 6), s = 2;
-  if (s == 7) dif16<V, false, 8>(p, 7, len >> 7), s = 3;
+  for (; s >= 8; s -= 2) pass4<V, false, false>(p, s, len >> s);
+  s = dif16_fixed_offsets<V>(p, s, len >> s);
   if (s >= 4) pass4<V, false, false>(p, s, len >> s), s -= 2;
   if (s == 3) dif8(p, len);
   else if (s == 2) unit4<false, false>(p, len);
@@ -454,8 +464,7 @@ template <class V> void forward_half_zero_kernel(cplx *p, int n)
   if (n <= kFftLeafLog2) {
     // The quarters together, stage by stage.
     if (n >= 6) {
-      if (n == 6) dif16<V, true, 4>(p, 6, 1);  // offsets fixed for the Bluestein sizes of short lengths
-      else if (n == 7) dif16<V, true, 8>(p, 7, 1);
+      if (n <= 7) dif16_fixed_offsets<V, true>(p, n, 1);
       else dif16<V, true>(p, n, 1);
       dif_stages<V>(p, n, n - 4);
     } else {
@@ -545,24 +554,37 @@ template <bool Inv, bool Scaled> bool bitrev_copy(cplx *dst, const cplx *src, in
 
 // Transform of 2^n values from src to dst, both in natural order: the
 // inverse of scale * src (not otherwise scaled) or, with Inv false, the
-// forward transform of src (scale unused).
-template <class V, bool Inv> void from_input_entry(cplx *dst, const cplx *src, int n, double scale)
+// forward transform of src (scale taken as one).
+template <class V, bool Inv> void from_input(cplx *dst, const cplx *src, int n, double scale)
 {
   const bool first_done = bitrev_copy<Inv, Inv>(dst, src, n, scale);
   from_bitrev_kernel<V, Inv>(dst, n, first_done, nullptr);
 }
 
-template <class V, bool Inv> void from_bitrev_entry(cplx *p, int n, bool first_done)
+// The forward_copy slot: forward transform from src to dst, natural order.
+template <class V> void forward_copy_entry(cplx *dst, const cplx *src, int n) { from_input<V, false>(dst, src, n, 1.0); }
+
+// The inverse_copy slot: inverse of scale * src into dst, natural order.
+template <class V> void inverse_copy_entry(cplx *dst, const cplx *src, int n, double scale)
 {
-  from_bitrev_kernel<V, Inv>(p, n, first_done, nullptr);
+  from_input<V, true>(dst, src, n, scale);
 }
 
+// The inverse slot: in place, bit-reversed order in, natural order out.
+template <class V> void inverse_entry(cplx *p, int n, bool first_done)
+{
+  from_bitrev_kernel<V, true>(p, n, first_done, nullptr);
+}
+
+// The inverse_times slot: the inverse of p * h, the product done in the
+// first stage.
 template <class V> void inverse_times_entry(cplx *p, const cplx *h, int n)
 {
   if (n == 0) store(p, cmul_v(load<v2d>(p), load<v2d>(h)));  // no butterfly stage to carry it
   else from_bitrev_kernel<V, true>(p, n, false, h);
 }
 
+// The multiply slot: dst = a * b element by element, V's lanes at a time.
 template <class V> void multiply_entry(cplx *dst, const cplx *a, const cplx *b, int count)
 {
   const size_t len = count > 0 ? size_t(count) : 0;
@@ -571,11 +593,12 @@ template <class V> void multiply_entry(cplx *dst, const cplx *a, const cplx *b, 
   for (; i < len; i++) store(dst + i, cmul_v(load<v2d>(a + i), load<v2d>(b + i)));
 }
 
+// The kernels over vectors V, one per slot.
 template <class V> FftKernels kernel_set()
 {
-  return FftKernels{&forward_kernel<V>,         &from_bitrev_entry<V, false>, &from_bitrev_entry<V, true>,
-                    &inverse_times_entry<V>,    &forward_half_zero_kernel<V>, &from_input_entry<V, false>,
-                    &from_input_entry<V, true>, &multiply_entry<V>};
+  return FftKernels{&forward_kernel<V>,        &inverse_entry<V>,        &inverse_times_entry<V>,
+                    &forward_half_zero_kernel<V>, &forward_copy_entry<V>, &inverse_copy_entry<V>,
+                    &multiply_entry<V>};
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "containers/storage_impl.hpp"
+#include "containers/alloc.hpp"
 #include "io/file_impl.hpp"
 #include "io/pnm.h"
 
@@ -19,11 +19,6 @@ int pnm_read_header(std::FILE *f, char *type, int *width, int *height, int *maxv
 // types that carry one; returns 1.
 int pnm_write_header(std::FILE *f, char type, int width, int height, int maxval, const char *comment);
 
-template <class T> T **new_matrix(int h, int w)
-{
-  return static_cast<T **>(__Mat_new(static_cast<int>(sizeof(T)), h, w));
-}
-
 // One byte per element, row by row; -1 for the elements past the end of the
 // file.
 template <class T> T **pgm_read(const char *filename)
@@ -34,7 +29,7 @@ template <class T> T **pgm_read(const char *filename)
   int w, h, maxval;
   if (!pnm_read_header(f, &type, &w, &h, &maxval, nullptr, 0)) {
     std::fclose(f);
-    return new_matrix<T>(0, 0);
+    return new_mat<T>(0, 0);
   }
   byte_block raster;
   read_up_to(f, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h), raster);
@@ -44,9 +39,9 @@ template <class T> T **pgm_read(const char *filename)
   if (!shortfall_tolerable(static_cast<std::uint64_t>(std::max(w, 1)) * static_cast<std::uint64_t>(std::max(h, 1)),
                            raster.n)) {
     zx_warning("Invalid format file: pnm raster of %dx%d pixels is larger than the file\n", w, h);
-    return new_matrix<T>(0, 0);
+    return new_mat<T>(0, 0);
   }
-  T **m = new_matrix<T>(h, w);
+  T **m = new_mat<T>(h, w);
   std::size_t k = 0;
   for (int i = 0; i < h; i++) {
     T *row = m[i];

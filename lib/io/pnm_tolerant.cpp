@@ -76,7 +76,7 @@ template <class T> T **read_tolerant(const char *filename, int *maxval)
   header h;
   if (!read_header(f, h)) {
     std::fclose(f);
-    return new_matrix<T>(0, 0);
+    return new_mat<T>(0, 0);
   }
   if (maxval) *maxval = h.maxval;
   const std::uint64_t n = static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height);
@@ -93,9 +93,9 @@ template <class T> T **read_tolerant(const char *filename, int *maxval)
   if (!shortfall_tolerable(n * static_cast<std::uint64_t>(h.type == '5' ? b : 1), raster.n)) {
     std::fclose(f);
     zx_warning("Invalid format file: pgm raster of %dx%d pixels is larger than the file\n", h.width, h.height);
-    return new_matrix<T>(0, 0);
+    return new_mat<T>(0, 0);
   }
-  T **m = new_matrix<T>(h.height, h.width);
+  T **m = new_mat<T>(h.height, h.width);
   bool short_raster = false;
   std::size_t k = 0;
   for (int i = 0; i < h.height; i++)

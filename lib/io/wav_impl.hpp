@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "containers/storage_impl.hpp"
+#include "containers/alloc.hpp"
 #include "io/file_impl.hpp"
 #include "io/wav.h"
 

@@ -138,7 +138,7 @@ template <class T> T **read_tolerant(const char *filename)
   if (!parse(f, w) || (!std::is_floating_point_v<T> && w.format == format_float &&
                        !invalid("float samples: read them into a mat"))) {
     std::fclose(f);
-    return new_matrix<T>(0, 0);
+    return new_mat<T>(0, 0);
   }
   byte_block data;
   read_up_to(f, w.data_bytes, data);
@@ -148,7 +148,7 @@ template <class T> T **read_tolerant(const char *filename)
     zx_warning("unexpected end of file\n");
     data.pad_to(static_cast<std::size_t>(w.data_bytes));
   }
-  T **m = new_matrix<T>(w.channels, w.length);
+  T **m = new_mat<T>(w.channels, w.length);
   const unsigned char *p = data.data;
   for (int i = 0; i < w.length; i++)
     for (int j = 0; j < w.channels; j++, p += w.container) m[j][i] = static_cast<T>(sample_value(p, w));

@@ -31,20 +31,20 @@ constexpr uint32_t kMatrixA = 0x9908b0dfu;
 struct Mt19937 {
   uint32_t state[N] = {};
   int left = 1;         // words still available before the next refill, plus one
-  int initf = 0;        // 1 once the state has been seeded
+  int seeded = 0;       // 1 once the state has been seeded
   uint32_t *next = nullptr;
 };
-constinit Mt19937 g;
+constinit Mt19937 generator;
 
 void init_genrand(uint32_t s)
 {
-  g.state[0] = s;
+  generator.state[0] = s;
   for (int j = 1; j < N; j++) {
-    uint32_t p = g.state[j - 1];
-    g.state[j] = 1812433253u * (p ^ (p >> 30)) + static_cast<uint32_t>(j);
+    uint32_t p = generator.state[j - 1];
+    generator.state[j] = 1812433253u * (p ^ (p >> 30)) + static_cast<uint32_t>(j);
   }
-  g.left = 1;
-  g.initf = 1;
+  generator.left = 1;
+  generator.seeded = 1;
 }
 
 inline uint32_t twist(uint32_t u, uint32_t v)
@@ -55,19 +55,19 @@ inline uint32_t twist(uint32_t u, uint32_t v)
 
 void mt19937_next_state()
 {
-  if (g.initf == 0) init_genrand(5489u);
-  g.left = N;
-  g.next = g.state;
-  uint32_t *p = g.state;
+  if (generator.seeded == 0) init_genrand(5489u);
+  generator.left = N;
+  generator.next = generator.state;
+  uint32_t *p = generator.state;
   for (int j = N - M; j > 0; j--, p++) *p = p[M] ^ twist(p[0], p[1]);
   for (int j = M - 1; j > 0; j--, p++) *p = p[M - N] ^ twist(p[0], p[1]);
-  *p = p[M - N] ^ twist(p[0], g.state[0]);
+  *p = p[M - N] ^ twist(p[0], generator.state[0]);
 }
 
 inline uint32_t next_word()
 {
-  if (--g.left == 0) mt19937_next_state();
-  uint32_t y = *g.next++;
+  if (--generator.left == 0) mt19937_next_state();
+  uint32_t y = *generator.next++;
   y ^= y >> 11;
   y ^= (y << 7) & 0x9d2c5680u;
   y ^= (y << 15) & 0xefc60000u;
@@ -115,8 +115,9 @@ inline const ZigguratTables &tables()
 }
 
 
-// Steps 3 and 4 for a word u that failed the first comparison in layer i,
-// then new words until one is accepted. Kept out of line so that the fast
+// The rest of a draw whose word u failed the first comparison in layer i:
+// the tail beyond r for the base layer, else the exact test under the
+// density, then new words until one is accepted. Kept out of line so that the fast
 // path saves no registers.
 [[gnu::noinline]] double randn_slow(uint32_t u, int i, double x)
 {
@@ -126,10 +127,10 @@ inline const ZigguratTables &tables()
       // Tail beyond r: x exponential with rate r, accepted with prob. exp(-x^2/2).
       double y;
       do {
-        x = std::log(real3()) * (-0.2735663440503);
+        x = std::log(real3()) * -kZigguratInvR;
         y = std::log(real3());
       } while (x * x > -2 * y);
-      return with_sign(x + 3.6554204190269, u);
+      return with_sign(x + kZigguratR, u);
     }
     double v = real3();
     if (std::exp(-0.5 * x * x) - t.zfn[i] > v * (t.zfn[i - 1] - t.zfn[i])) return with_sign(x, u);
@@ -154,7 +155,7 @@ void mt19937_srand(uint32_t s) { zx::detail::init_genrand(s); }
 
 void mt19937_srand_by_array(const uint32_t *key, int key_length)
 {
-  using zx::detail::g;
+  using zx::detail::generator;
   using zx::detail::N;
   static const uint32_t zero_key[1] = {0};
   if (key_length <= 0) {
@@ -163,7 +164,7 @@ void mt19937_srand_by_array(const uint32_t *key, int key_length)
     key_length = 1;
   }
   zx::detail::init_genrand(19650218u);
-  uint32_t *mt = g.state;
+  uint32_t *mt = generator.state;
   int i = 1, j = 0;
   for (int k = N > key_length ? N : key_length; k > 0; k--) {
     mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1664525u)) + key[j] + static_cast<uint32_t>(j);
@@ -184,8 +185,8 @@ void mt19937_srand_by_array(const uint32_t *key, int key_length)
     }
   }
   mt[0] = 0x80000000u;  // nonzero initial state guaranteed
-  g.left = 1;
-  g.initf = 1;
+  generator.left = 1;
+  generator.seeded = 1;
 }
 
 uint32_t mt19937_rand_int32(void) { return next_word(); }

@@ -10,6 +10,10 @@ namespace zx::detail {
 // Right edge of the base layer, and the base layer's width v / f(r).
 inline constexpr double kZigguratR = 3.6554204190269;
 inline constexpr double kZigguratQ = 3.92898676307725;
+// 1 / r to the digits the tail sampler has always used (not the double
+// nearest 1 / kZigguratR, which would change the variates drawn).
+inline constexpr double kZigguratInvR = 0.2735663440503;
+static_assert(kZigguratInvR * kZigguratR > 1 - 1e-12 && kZigguratInvR * kZigguratR < 1 + 1e-12, "1 / r");
 
 struct ZigguratTables {
   uint32_t zkn[256];  // a draw U below zkn[i] lies under the curve at once

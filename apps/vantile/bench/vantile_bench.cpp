@@ -9,7 +9,7 @@
 #include <fftw3.h>
 
 #include "myfuns.h"
-#include "myfuns_impl.hpp"
+#include "pipeline.hpp"
 
 namespace {
 
@@ -110,8 +110,8 @@ void BM_vantile_map(benchmark::State &state)
   const int n = static_cast<int>(state.range(0));
   mat X = pattern(n, n, 1), Y = pattern(n, n, 2);
   for (auto _ : state) {
-    mat N = zx::detail::vantile_map(X, Y);
-    double m = zx::detail::vantile_max(N, n, n);
+    mat N = vantile::normalized_map(X, Y);
+    double m = vantile::max_coefficient(N, n, n);
     benchmark::DoNotOptimize(m);
     mat_delete(N);
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "myfuns_impl.hpp"
+#include "pipeline.hpp"
 #include "vantile_test_support.hpp"
 
 namespace {
@@ -37,15 +37,15 @@ bool bit_equal(mat a, mat b)
 TEST(ExtremeValues, PowerOfTwoScaledPairsGiveTheUnscaledMap)
 {
   auto [X, Y] = shifted_pair(65, 65, 3, -5, 0.5, 11);
-  owned_mat base{zx::detail::vantile_map(X.get(), Y.get())};
+  owned_mat base{vantile::normalized_map(X.get(), Y.get())};
   ASSERT_TRUE(bit_equal(base.get(), unscaled_map(X.get(), Y.get()).get()));
-  const double best = zx::detail::vantile_max(base.get(), 65, 65);
+  const double best = vantile::max_coefficient(base.get(), 65, 65);
   EXPECT_GT(best, 0.99);
   for (auto [ex, ey] : {std::pair{600, 0}, {0, -600}, {600, 600}, {-600, -600}, {600, -600}, {-600, 600}}) {
     owned_mat Xs = times_pow2(X.get(), ex), Ys = times_pow2(Y.get(), ey);
-    owned_mat N{zx::detail::vantile_map(Xs.get(), Ys.get())};
+    owned_mat N{vantile::normalized_map(Xs.get(), Ys.get())};
     EXPECT_TRUE(bit_equal(N.get(), base.get())) << ex << " " << ey;
-    EXPECT_EQ(zx::detail::vantile_max(N.get(), 65, 65), best) << ex << " " << ey;
+    EXPECT_EQ(vantile::max_coefficient(N.get(), 65, 65), best) << ex << " " << ey;
   }
   // The same through the program, from files holding every digit.
   TempDir dir;
@@ -72,16 +72,16 @@ TEST(ExtremeValues, ScalingStartsJustOutsideTheSafeRange)
   X.get()[4][4] = 12;  // the largest magnitude, 1.5 * 2^3
   for (int e : {396, 397, -403, -404}) {
     owned_mat Xs = times_pow2(X.get(), e);
-    owned_mat N{zx::detail::vantile_map(Xs.get(), Y.get())};
+    owned_mat N{vantile::normalized_map(Xs.get(), Y.get())};
     const bool inside = e + 3 < 400 && e + 3 >= -400;
     EXPECT_EQ(inside, e == 396 || e == -403) << e;
-    owned_mat want = inside ? unscaled_map(Xs.get(), Y.get()) : owned_mat(zx::detail::vantile_map(X.get(), Y.get()));
+    owned_mat want = inside ? unscaled_map(Xs.get(), Y.get()) : owned_mat(vantile::normalized_map(X.get(), Y.get()));
     EXPECT_TRUE(bit_equal(N.get(), want.get())) << e;
   }
   for (double bad : {INFINITY, -INFINITY, NAN}) {
     owned_mat Xs = times_pow2(X.get(), 600);
     Xs.get()[0][0] = bad;
-    owned_mat N{zx::detail::vantile_map(Xs.get(), Y.get())};
+    owned_mat N{vantile::normalized_map(Xs.get(), Y.get())};
     EXPECT_TRUE(bit_equal(N.get(), unscaled_map(Xs.get(), Y.get()).get())) << bad;
   }
 }
@@ -91,7 +91,7 @@ TEST(ExtremeValues, ScalingStartsJustOutsideTheSafeRange)
 TEST(ExtremeValues, HugePixelMatchesDirectSum)
 {
   TempDir dir;
-  owned_mat X = make_mat({{1, 2}, {3, 1e200}}), Y = make_mat({{4, 3}, {2, 1}});
+  owned_mat X = mat_of({{1, 2}, {3, 1e200}}), Y = mat_of({{4, 3}, {2, 1}});
   dir.write("x.txt", "1 2 3 1e200");
   dir.write("y.txt", "4 3 2 1");
   RunResult r = run_vantile(dir, "x.txt y.txt map.txt 2 2");
@@ -111,7 +111,7 @@ TEST(ExtremeValues, HugePixelMatchesDirectSum)
 TEST(ExtremeValues, MaximumOfNoPositiveCellIsPositiveZero)
 {
   struct Case {
-    std::initializer_list<std::initializer_list<double>> cells;
+    std::vector<std::vector<double>> cells;
     double want;
   } cases[] = {
       {{{-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}}, 0.0},
@@ -120,8 +120,8 @@ TEST(ExtremeValues, MaximumOfNoPositiveCellIsPositiveZero)
       {{{-0.0, 0.25, -0.0}, {NAN, 0.5, -0.0}, {-0.0, -0.0, -0.0}}, 0.5},
   };
   for (const Case &c : cases) {
-    owned_mat N = make_mat(c.cells);
-    const double m = zx::detail::vantile_max(N.get(), 2, 2);
+    owned_mat N = mat_of(c.cells);
+    const double m = vantile::max_coefficient(N.get(), 2, 2);
     EXPECT_EQ(m, c.want);
     EXPECT_FALSE(std::signbit(m));
     EXPECT_EQ(fmt_lf(m), fmt_lf(c.want));

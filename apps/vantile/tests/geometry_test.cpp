@@ -5,7 +5,7 @@ namespace {
 
 TEST(Geometry, TurnsAndMirrorsOfTwoByTwo)
 {
-  owned_mat m = make_mat({{1, 2}, {3, 4}});
+  owned_mat m = mat_of({{1, 2}, {3, 4}});
   expect_mat_eq(owned_mat(rot90ClockWise(m.get())).get(), {{3, 1}, {4, 2}});
   expect_mat_eq(owned_mat(rot90CounterClockWise(m.get())).get(), {{2, 4}, {1, 3}});
   expect_mat_eq(owned_mat(flipHorizontalAxis(m.get())).get(), {{3, 4}, {1, 2}});
@@ -16,7 +16,7 @@ TEST(Geometry, TurnsAndMirrorsOfTwoByTwo)
 
 TEST(Geometry, NonSquareTurnsAreTrueQuarterTurns)
 {
-  owned_mat m = make_mat({{1, 2, 3}, {4, 5, 6}});
+  owned_mat m = mat_of({{1, 2, 3}, {4, 5, 6}});
   expect_mat_eq(owned_mat(rot90ClockWise(m.get())).get(), {{4, 1}, {5, 2}, {6, 3}});
   expect_mat_eq(owned_mat(rot90CounterClockWise(m.get())).get(), {{3, 6}, {2, 5}, {1, 4}});
   expect_mat_eq(owned_mat(flipHorizontalAxis(m.get())).get(), {{4, 5, 6}, {1, 2, 3}});

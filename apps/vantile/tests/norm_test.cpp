@@ -10,10 +10,10 @@ TEST(LocalSum, SmallCases)
 {
   owned_mat ones{mat_new_ones(2, 2)};
   expect_mat_eq(owned_mat(local_sum(ones.get())).get(), {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}});
-  owned_mat one = make_mat({{-3.5}});
+  owned_mat one = mat_of({{-3.5}});
   expect_mat_eq(owned_mat(local_sum(one.get())).get(), {{-3.5}});
   // Sums start from the zeros of the padding: negative zeros come out as 0.0.
-  owned_mat nz = make_mat({{-0.0, -0.0}});
+  owned_mat nz = mat_of({{-0.0, -0.0}});
   owned_mat L{local_sum(nz.get())};
   for (int j = 0; j < 3; j++) EXPECT_FALSE(std::signbit(L.get()[0][j])) << j;
 }
@@ -45,7 +45,7 @@ TEST(NormXcorr, MatchesPearsonOfEveryWindow)
 
 TEST(NormXcorr, WorkedExample)
 {
-  owned_mat X = make_mat({{1, 2}, {3, 4}}), Y = make_mat({{4, 3}, {2, 1}});
+  owned_mat X = mat_of({{1, 2}, {3, 4}}), Y = mat_of({{4, 3}, {2, 1}});
   owned_mat A = direct_shift_map(X.get(), Y.get());
   owned_mat N{norm_xcorr(A.get(), X.get(), Y.get())};
   EXPECT_NEAR(N.get()[1][1], -1, 1e-12);
@@ -72,7 +72,7 @@ TEST(NormXcorr, DegenerateCells)
   owned_mat zeros{mat_new_zeros(5, 5)};
   EXPECT_TRUE(mat_eq(Nf.get(), zeros.get()));
 
-  owned_mat p = make_mat({{3}}), q = make_mat({{5}});
+  owned_mat p = mat_of({{3}}), q = mat_of({{5}});
   owned_mat A1 = direct_shift_map(p.get(), q.get());
   owned_mat N1{norm_xcorr(A1.get(), p.get(), q.get())};
   EXPECT_TRUE(std::isnan(N1.get()[0][0]));

@@ -52,14 +52,6 @@ owned_mat direct_gauss(mat m, int size, double sigma)
   return owned_mat(R);
 }
 
-double max_abs_diff(mat a, mat b)
-{
-  double d = 0;
-  for (int i = 0; i < mat_height(a); i++)
-    for (int j = 0; j < mat_width(a); j++) d = std::fmax(d, std::fabs(a[i][j] - b[i][j]));
-  return d;
-}
-
 }  // namespace
 
 // Image sides on both sides of each kernel's reach from its anchor (2 up and

@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LoadTimLayout,
 TEST(TextFiles, WriterFormatsAndRoundTrip)
 {
   TempDir dir;
-  owned_mat m = make_mat({{1, 2.5}, {-0.0000004, 1234.5678915}});
+  owned_mat m = mat_of({{1, 2.5}, {-0.0000004, 1234.5678915}});
   dir.write_mat("m.txt", m.get());
   EXPECT_EQ(dir.read("m.txt"), "1.000000\t2.500000\t\n-0.000000\t1234.567892\t\n");
   owned_mat back{load_TIM(dir.file("m.txt").c_str(), 2, 2)};

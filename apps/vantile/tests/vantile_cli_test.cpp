@@ -75,7 +75,7 @@ std::string expected_out(int H, int W, double max)
 TEST(VantileRun, WorkedExampleAndItsMap)
 {
   TempDir dir;
-  owned_mat X = make_mat({{1, 2}, {3, 4}}), Y = make_mat({{4, 3}, {2, 1}});
+  owned_mat X = mat_of({{1, 2}, {3, 4}}), Y = mat_of({{4, 3}, {2, 1}});
   RunResult r = run_pair(dir, X.get(), Y.get());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "height(m) = 2\twidth(m) = 2\n\nMax Correlation : 0.814092\n");
@@ -94,7 +94,7 @@ TEST(VantileRun, IdenticalFlatAndOnePixelImages)
   EXPECT_EQ(run_pair(dir, X.get(), X.get()).out, expected_out(6, 6, 1.0));
   owned_mat flat{mat_new_set(3, 4, 4)};
   EXPECT_EQ(run_pair(dir, flat.get(), X.get()).out, "height(m) = 4\twidth(m) = 4\n\nMax Correlation : 0.000000\n");
-  owned_mat p = make_mat({{2}}), q = make_mat({{7}});
+  owned_mat p = mat_of({{2}}), q = mat_of({{7}});
   RunResult r = run_pair(dir, p.get(), q.get());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "height(m) = 1\twidth(m) = 1\n\nMax Correlation : 0.000000\n");
@@ -140,7 +140,7 @@ TEST(VantileRun, KnownShift)
 TEST(VantileRun, MapThatCannotBeCreated)
 {
   TempDir dir;
-  owned_mat X = make_mat({{1, 2}, {3, 4}});
+  owned_mat X = mat_of({{1, 2}, {3, 4}});
   RunResult r = run_pair(dir, X.get(), X.get(), "no/such/dir/map.txt");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "height(m) = 2\twidth(m) = 2\n\nMax Correlation : 1.000000\n"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "myfuns_impl.hpp"
+#include "pipeline.hpp"
 #include "vantile_test_support.hpp"
 
 namespace {

@@ -1,5 +1,4 @@
-// Helpers of the Vantile tests: matrices from nested lists, a temporary
-// directory with fixture files, and runs of the built program.
+// Helpers of the Vantile tests: pattern matrices, a temporary directory with fixture files, and runs of the built program.
 #pragma once
 
 #include <cmath>
@@ -17,19 +16,6 @@
 
 #include "myfuns.h"
 #include "zx_test.hpp"
-
-inline owned_mat make_mat(std::initializer_list<std::initializer_list<double>> rows)
-{
-  int h = static_cast<int>(rows.size()), w = static_cast<int>(rows.begin()->size());
-  mat m = mat_new(h, w);
-  int i = 0;
-  for (auto &r : rows) {
-    int j = 0;
-    for (double x : r) m[i][j++] = x;
-    i++;
-  }
-  return owned_mat(m);
-}
 
 // h x w matrix of small pseudo-random values from a fixed linear congruence,
 // so fixtures need no generator of the library.
@@ -58,19 +44,6 @@ inline void expect_mat_eq(mat a, std::initializer_list<std::initializer_list<dou
     }
     i++;
   }
-}
-
-inline double max_abs_diff(mat a, mat b)
-{
-  EXPECT_EQ(mat_height(a), mat_height(b));
-  EXPECT_EQ(mat_width(a), mat_width(b));
-  double d = 0;
-  for (int i = 0; i < mat_height(a); i++)
-    for (int j = 0; j < mat_width(a); j++) {
-      double e = a[i][j] - b[i][j];
-      if (!(e <= d && -e <= d)) d = e < 0 ? -e : e;
-    }
-  return d;
 }
 
 // A fresh directory under TMPDIR (or /tmp), removed with its files at the end.

@@ -28,14 +28,6 @@ owned_cmat direct_dft2(mat m)
   return owned_cmat(c);
 }
 
-double max_abs_diff_c(cmat a, cmat b)
-{
-  double d = 0;
-  for (int i = 0; i < cmat_height(a); i++)
-    for (int j = 0; j < cmat_width(a); j++) d = std::fmax(d, cnorm(csub(a[i][j], b[i][j])));
-  return d;
-}
-
 class TwoDimTransform : public ::testing::TestWithParam<Shape> {};
 TEST_P(TwoDimTransform, MatchesDirectSumAndInverts)
 {
@@ -47,7 +39,7 @@ TEST_P(TwoDimTransform, MatchesDirectSumAndInverts)
   owned_cmat c{two_d_dft(m.get())}, ref = direct_dft2(m.get());
   ASSERT_EQ(cmat_height(c.get()), h);
   ASSERT_EQ(cmat_width(c.get()), w);
-  EXPECT_LE(max_abs_diff_c(c.get(), ref.get()), 1e-11 * h * w * 10);
+  EXPECT_LE(max_abs_diff(c.get(), ref.get()), 1e-11 * h * w * 10);
   owned_mat back{two_d_idft(c.get())};
   EXPECT_LE(max_abs_diff(back.get(), m.get()), 1e-12 * h * w * 10);
 }
@@ -70,7 +62,7 @@ TEST(TwoDimTransform, SignScaleAndRadix2)
     }
   owned_mat x = pattern_mat(8, 16, 3);
   owned_cmat f{two_d_fft(x.get())}, d{two_d_dft(x.get())};
-  EXPECT_LE(max_abs_diff_c(f.get(), d.get()), 1e-11);
+  EXPECT_LE(max_abs_diff(f.get(), d.get()), 1e-11);
   owned_mat back{two_d_ifft(f.get())};
   EXPECT_LE(max_abs_diff(back.get(), x.get()), 1e-13);
 }
@@ -150,10 +142,10 @@ TEST(RawMap, ScaleOfOneImageOnlyScalesTheMap)
 
 TEST(RawMap, WorkedExample)
 {
-  owned_mat X = make_mat({{1, 2}, {3, 4}});
+  owned_mat X = mat_of({{1, 2}, {3, 4}});
   owned_mat S{fourier_xcorr_with_norm2(X.get(), X.get())};
   EXPECT_NEAR(S.get()[0][0], 30, 1e-12);
-  owned_mat one = make_mat({{3}}), two = make_mat({{-2.5}});
+  owned_mat one = mat_of({{3}}), two = mat_of({{-2.5}});
   owned_mat s1{fourier_xcorr_with_norm2(one.get(), two.get())};
   expect_mat_eq(s1.get(), {{-7.5}});
 }
@@ -179,14 +171,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShiftLayout,
 
 TEST(ShiftLayout, WorkedExampleCorners)
 {
-  owned_mat X = make_mat({{1, 2}, {3, 4}});
+  owned_mat X = mat_of({{1, 2}, {3, 4}});
   owned_mat S{fourier_xcorr_with_norm2(X.get(), X.get())};
   owned_mat R{re_display_mat3(S.get())};
   EXPECT_NEAR(R.get()[1][1], 30, 1e-12);
   owned_mat T{rot90ClockWise(R.get())}, A{flipVerticalAxis(T.get())};
   EXPECT_NEAR(A.get()[0][0], 4, 1e-12);
   EXPECT_NEAR(A.get()[2][2], 4, 1e-12);
-  owned_mat one = make_mat({{7}});
+  owned_mat one = mat_of({{7}});
   expect_mat_eq(owned_mat(re_display_mat3(one.get())).get(), {{7}});
 }
 

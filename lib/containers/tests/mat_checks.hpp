@@ -22,15 +22,7 @@ template <class T> using owned = std::unique_ptr<T *, AnyMatDelete>;
 template <class T> using Rows = std::vector<std::vector<T>>;
 
 // A new h x w matrix (w from the first row, or given for empty lists).
-template <class T> owned<T> make(const Rows<T> &rows, int w = -1)
-{
-  const int h = static_cast<int>(rows.size());
-  if (w < 0) w = h ? static_cast<int>(rows[0].size()) : 0;
-  T **m = static_cast<T **>(__Mat_new(static_cast<int>(sizeof(T)), h, w));
-  for (int i = 0; i < h; i++)
-    for (int j = 0; j < w; j++) m[i][j] = rows[i][j];
-  return owned<T>(m);
-}
+template <class T> owned<T> make(const Rows<T> &rows, int w = -1) { return owned<T>(new_mat_of(rows, w)); }
 
 template <class T> owned<T> adopt(T **m) { return owned<T>(m); }
 

@@ -301,11 +301,10 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
       return finite && same_bits(a, b, N);
     };
     EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.forward(p, n); })) << "forward " << n;
-    EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.forward_from_bitrev(p, n, false); })) << "from_bitrev " << n;
     EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.inverse(p, n, false); })) << "inverse " << n;
     EXPECT_TRUE(run([n, &h](const auto &k, cplx *p) { k.inverse_times(p, h.get(), n); })) << "inverse_times " << n;
     // Out of place: the copy kernels take x and leave their result in p.
-    EXPECT_TRUE(run([n, &x](const auto &k, cplx *p) { k.forward_copy(p, x.get(), n, 1.0); })) << "forward_copy " << n;
+    EXPECT_TRUE(run([n, &x](const auto &k, cplx *p) { k.forward_copy(p, x.get(), n); })) << "forward_copy " << n;
     EXPECT_TRUE(run([n, &x, N](const auto &k, cplx *p) { k.inverse_copy(p, x.get(), n, 1.0 / N); }))
         << "inverse_copy " << n;
     EXPECT_TRUE(run([N, &h](const auto &k, cplx *p) { k.multiply(p, p, h.get(), N); })) << "multiply " << n;

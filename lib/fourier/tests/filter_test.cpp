@@ -9,15 +9,6 @@
 
 namespace {
 
-owned_mat mat_of(const std::vector<std::vector<double>> &rows)
-{
-  const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-  owned_mat m{mat_new(h, w)};
-  for (int i = 0; i < h; i++)
-    for (int j = 0; j < w; j++) m.get()[i][j] = rows[i][j];
-  return m;
-}
-
 owned_mat random_mat(int h, int w, unsigned seed)
 {
   std::mt19937 gen(seed);

@@ -87,11 +87,4 @@ inline double rel_rms(const cplx *a, const cplx *b, int len)
   return ref == 0 ? static_cast<double>(sqrtl(err)) : static_cast<double>(sqrtl(err / ref));
 }
 
-inline double max_abs_diff(const cplx *a, const cplx *b, int len)
-{
-  double m = 0;
-  for (int i = 0; i < len; i++) m = std::fmax(m, std::hypot(a[i].re - b[i].re, a[i].im - b[i].im));
-  return m;
-}
-
 }  // namespace fourier_test

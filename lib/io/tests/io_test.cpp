@@ -86,8 +86,8 @@ TEST(Printer, ScalarConversions)
   EXPECT_EQ(print("%p", static_cast<void *>(&x)), want);
   // Length modifiers pass through to the stream formatter.
   EXPECT_EQ(print("%hd|%hhd", 65537, 258), "1|2");
-  // Letters outside the set do not end a specification: "%5u d" is one
-  // specification ending in d, handed over whole with the one int.
+  // Letters outside the set do not end a conversion: "%5u d" is one
+  // conversion ending in d, handed over whole with the one int.
   EXPECT_EQ(print("%5u d|", 3), "    3 d|");
 }
 
@@ -396,7 +396,7 @@ TEST(DiagnosticsDeathTest, FailedAssertAborts)
 }
 
 class PrinterDeathTest : public ::testing::TestWithParam<const char *> {};
-// Unterminated specifications, and one over 99 characters, end the process
+// Unterminated conversions, and one over 99 characters, end the process
 // with the fixed message and no newline.
 TEST_P(PrinterDeathTest, UnrecognizedTypeExitsWithStatus1)
 {
@@ -408,9 +408,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, PrinterDeathTest,
 
 TEST(PrinterLimitDeathTest, NinetyNineCharactersFitAndAHundredDoNot)
 {
-  std::string spec = "%" + std::string(96, '0') + "5d";
-  ASSERT_EQ(spec.size(), 99u);
-  EXPECT_EQ(print(spec.c_str(), 42), "00042");
+  std::string conv = "%" + std::string(96, '0') + "5d";
+  ASSERT_EQ(conv.size(), 99u);
+  EXPECT_EQ(print(conv.c_str(), 42), "00042");
   std::string longer = "%" + std::string(97, '0') + "5d";
   ASSERT_EQ(longer.size(), 100u);
   EXPECT_EXIT(print(longer.c_str(), 42), ::testing::ExitedWithCode(1), "^## zx_vfprintf : unrecognized type ## $");

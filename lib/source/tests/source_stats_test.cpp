@@ -23,15 +23,6 @@ owned_ivec make_ivec(const std::vector<int> &a)
   return owned_ivec(v);
 }
 
-owned_mat make_mat(const std::vector<std::vector<double>> &rows)
-{
-  const int h = static_cast<int>(rows.size()), w = h ? static_cast<int>(rows[0].size()) : 0;
-  mat m = mat_new(h, w);
-  for (int i = 0; i < h; i++)
-    for (int j = 0; j < w; j++) m[i][j] = rows[i][j];
-  return owned_mat(m);
-}
-
 // A dense random column-stochastic n x n matrix.
 owned_mat random_markov(int n, std::mt19937 &gen)
 {
@@ -173,7 +164,7 @@ TEST(SourceMoments, FairDieAndLongVectors)
 
 TEST(MarkovMarginal, WorkedExampleAndPeriodicChains)
 {
-  owned_mat P = make_mat({{0.9, 0.5}, {0.1, 0.5}});
+  owned_mat P = mat_of({{0.9, 0.5}, {0.1, 0.5}});
   owned_vec pi(markov_marg_pdf(P.get()));
   ASSERT_EQ(vec_length(pi.get()), 2);
   EXPECT_NEAR(pi.get()[0], 5.0 / 6, 1e-15);
@@ -186,7 +177,7 @@ TEST(MarkovMarginal, WorkedExampleAndPeriodicChains)
   for (const auto &rows : {std::vector<std::vector<double>>{{0, 1}, {1, 0}},
                            std::vector<std::vector<double>>{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
                            std::vector<std::vector<double>>{{1}}}) {
-    owned_mat C = make_mat(rows);
+    owned_mat C = mat_of(rows);
     const int n = static_cast<int>(rows.size());
     owned_vec u(markov_marg_pdf(C.get()));
     ASSERT_EQ(vec_length(u.get()), n);
@@ -226,7 +217,7 @@ TEST(MarkovMarginal, SlowChainGivesWhere128StepsLead)
 {
   // A lazy chain far from mixed after 128 steps: the result is the chain's
   // state after 128 steps from the uniform start, not its limit.
-  owned_mat P = make_mat({{0.999, 0.0, 0.002}, {0.001, 0.99, 0.0}, {0.0, 0.01, 0.998}});
+  owned_mat P = mat_of({{0.999, 0.0, 0.002}, {0.001, 0.99, 0.0}, {0.0, 0.01, 0.998}});
   owned_vec pi(markov_marg_pdf(P.get()));
   const ldvec at128 = power_iteration(P.get(), 128), limit = power_iteration(P.get(), -1);
   long double far = 0;
@@ -244,7 +235,7 @@ TEST(MarkovMarginal, IndependentSourceRateIsItsEntropy)
   std::vector<std::vector<double>> rows(4, std::vector<double>(4));
   for (int j = 0; j < 4; j++)
     for (int i = 0; i < 4; i++) rows[j][i] = p[j];
-  owned_mat P = make_mat(rows);
+  owned_mat P = mat_of(rows);
   owned_vec pi(markov_marg_pdf(P.get())), pv = make_vec(p);
   for (int i = 0; i < 4; i++) EXPECT_NEAR(pi.get()[i], p[i], 1e-15);
   EXPECT_NEAR(entropy_markov(P.get()), entropy(pv.get()), 1e-15);
@@ -252,7 +243,7 @@ TEST(MarkovMarginal, IndependentSourceRateIsItsEntropy)
 
 TEST(MarkovDeathTest, NonSquareMatrixEndsTheProcess)
 {
-  owned_mat P = make_mat({{0.5, 0.5, 1.0}, {0.5, 0.5, 0.0}});
+  owned_mat P = mat_of({{0.5, 0.5, 1.0}, {0.5, 0.5, 0.0}});
   const char *line = "## ZX Error : .*Numbers of columns and rows don't match, return void vector\n";
   EXPECT_EXIT(markov_marg_pdf(P.get()), ::testing::ExitedWithCode(1), line);
   EXPECT_EXIT(entropy_markov(P.get()), ::testing::ExitedWithCode(1), line);
@@ -424,7 +415,7 @@ TEST(Plausibility, MarkovColumns)
       {{{0.9, 0.1}, {0.5, 0.5}}, 0.05, 0},
   };
   for (const auto &c : cases) {
-    owned_mat P = make_mat(c.rows);
+    owned_mat P = mat_of(c.rows);
     EXPECT_EQ(is_valid_markov_matrix(P.get(), c.tolerance), c.valid)
         << mat_height(P.get()) << " x " << mat_width(P.get()) << " tolerance " << c.tolerance;
   }

@@ -21,14 +21,6 @@ owned_mat random_mat(int h, int w, unsigned seed)
   return owned_mat{m};
 }
 
-double max_abs_diff(mat a, mat b)
-{
-  double d = 0;
-  for (int i = 0; i < mat_height(a); i++)
-    for (int j = 0; j < mat_width(a); j++) d = std::fmax(d, std::fabs(a[i][j] - b[i][j]));
-  return d;
-}
-
 // zx_dwt with L levels along every row, then along every column.
 owned_mat rows_then_columns(mat m, zx_wavelet_lifting_t *s, int L)
 {

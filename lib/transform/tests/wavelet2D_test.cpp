@@ -14,14 +14,6 @@ namespace {
 
 using Grid = std::vector<std::vector<double>>;
 
-owned_mat make_mat(const Grid &g)
-{
-  mat m = mat_new(static_cast<int>(g.size()), static_cast<int>(g[0].size()));
-  for (size_t i = 0; i < g.size(); i++)
-    for (size_t j = 0; j < g[0].size(); j++) m[i][j] = g[i][j];
-  return owned_mat{m};
-}
-
 Grid to_grid(mat m)
 {
   Grid g(mat_height(m));
@@ -36,14 +28,6 @@ Grid random_grid(int h, int w, unsigned seed)
   for (auto &r : g)
     for (double &e : r) e = std::rand() / double(RAND_MAX) * 255.0;
   return g;
-}
-
-double max_abs_diff(const Grid &a, const Grid &b)
-{
-  double d = 0;
-  for (size_t i = 0; i < a.size(); i++)
-    for (size_t j = 0; j < a[i].size(); j++) d = std::fmax(d, std::fabs(a[i][j] - b[i][j]));
-  return d;
 }
 
 // One 1-D level (through the public 1-D transform) along every row of the
@@ -80,7 +64,7 @@ Grid ramp_rows(int n)
 
 TEST(Wavelet2D, RampRowsFiftyThreeOneLevel)
 {
-  owned_mat m = make_mat(ramp_rows(8));
+  owned_mat m = mat_of(ramp_rows(8));
   owned_mat c{zx_dwt2D(m.get(), zx_wavelet_lifting_53, 1)};
   const double row[4] = {0, 3.99998, 7.99996, 12.49994};
   const double row1D[4] = {0, 2.82842, 5.65684, 8.8388125};
@@ -111,7 +95,7 @@ TEST(Wavelet2D, BandsScaleByKSquaredOneAndOneOverKSquared)
   // two mixed bands K / K = 1 and the diagonal band 1 / K^2.
   for (zx_wavelet_lifting_t *s : {zx_wavelet_lifting_53, zx_wavelet_lifting_97}) {
     zx_wavelet_lifting_t unscaled = {s->nsteps, 1.0, s->steps};
-    owned_mat m = make_mat(random_grid(9, 12, 4));
+    owned_mat m = mat_of(random_grid(9, 12, 4));
     owned_mat c{zx_dwt2D(m.get(), s, 1)}, u{zx_dwt2D(m.get(), &unscaled, 1)};
     const double K = s->scale;
     for (int i = 0; i < 9; i++)
@@ -127,7 +111,7 @@ TEST(Wavelet2D, BandsScaleByKSquaredOneAndOneOverKSquared)
 TEST(Wavelet2D, ConstantImageKeepsOnlyTheScaledApproximation)
 {
   Grid g(6, std::vector<double>(10, 3.0));
-  owned_mat m = make_mat(g);
+  owned_mat m = mat_of(g);
   owned_mat c{zx_dwt2D(m.get(), zx_wavelet_lifting_53, 1)};
   for (int i = 0; i < 6; i++)
     for (int j = 0; j < 10; j++) EXPECT_EQ(c.get()[i][j], i < 3 && j < 5 ? 1.41421 * (1.41421 * 3.0) : 0.0);
@@ -143,7 +127,7 @@ TEST_P(Wavelet2DShape, EqualsRowThenColumnSplitsAndReconstructs)
   const int L = levels;  // a plain variable, so the lambdas below can capture it
   zx_wavelet_lifting_t *s = si ? zx_wavelet_lifting_97 : zx_wavelet_lifting_53;
   const Grid g = random_grid(h, w, 31u * h + 7u * w + L);
-  owned_mat m = make_mat(g);
+  owned_mat m = mat_of(g);
   mat c = nullptr, back = nullptr;
   capture_stderr([&] { c = zx_dwt2D(m.get(), s, L); });
   owned_mat hc{c};
@@ -189,7 +173,7 @@ TEST(Wavelet2D, RepeatedTransformsWithAndWithoutASizeAgree)
 {
   owned_wavelet2D d{zx_wavelet2D_new(zx_wavelet_lifting_97, 2)};
   zx_transform2D_t *t = zx_cast(zx_transform2D_t, d.get());
-  owned_mat m = make_mat(random_grid(11, 14, 2));
+  owned_mat m = mat_of(random_grid(11, 14, 2));
   owned_mat a{t->transform(t, m.get())}, b{t->transform(t, m.get())};
   int w = -1, h = -1;
   t->get_size(t, &w, &h);
@@ -220,7 +204,7 @@ TEST(Wavelet2D, InputOfAnotherSizeThanTheSizeSetGivesAnEmptyMatrix)
 {
   owned_wavelet2D d{zx_wavelet2D_new(zx_wavelet_lifting_53, 1)};
   __zx_transform2D_set_size(d.get(), 8, 8);
-  owned_mat m = make_mat(random_grid(6, 8, 1));
+  owned_mat m = mat_of(random_grid(6, 8, 1));
   mat r = nullptr, b = nullptr;
   std::string err = capture_stderr([&] { r = __zx_transform2D(d.get(), m.get()); });
   EXPECT_NE(err.find("Wavelet input of 8x6, size set to 8x8; returning an empty matrix"), std::string::npos)
@@ -243,7 +227,7 @@ TEST_P(Wavelet2DSmall, AppliesTheLevelsThatFitAndWarnsOnce)
 {
   const Small c = GetParam();
   const Grid g = random_grid(c.h, c.w, 3u * c.h + c.w);
-  owned_mat m = make_mat(g);
+  owned_mat m = mat_of(g);
   mat r = nullptr, back = nullptr;
   std::string err = capture_stderr([&] { r = zx_dwt2D(m.get(), zx_wavelet_lifting_97, c.asked); });
   owned_mat hr{r};
@@ -276,7 +260,7 @@ TEST(Wavelet2D, CopySizesTheDestinationAndCopiesTheBuffer)
   EXPECT_EQ(dst->copy(dst.get(), src.get()), 0);  // nothing to copy
   EXPECT_EQ(dst->width, 0);
   __zx_transform2D_set_size(src.get(), 10, 7);
-  owned_mat m = make_mat(random_grid(7, 10, 9));
+  owned_mat m = mat_of(random_grid(7, 10, 9));
   owned_mat c{__zx_transform2D(src.get(), m.get())};
   EXPECT_EQ(dst->copy(dst.get(), src.get()), 0);
   EXPECT_EQ(dst->width, 10);
@@ -302,7 +286,7 @@ void free_bands(mat *bands, int L)
 
 TEST(Wavelet2DSplit, SevenByNineInTwoLevels)
 {
-  owned_mat m = make_mat(random_grid(7, 9, 11));
+  owned_mat m = mat_of(random_grid(7, 9, 11));
   mat *bands = zx_wavelet2D_split(m.get(), 2);
   const int sizes[7][2] = {{2, 3}, {2, 2}, {2, 3}, {2, 2}, {4, 4}, {3, 5}, {3, 4}};
   for (int e = 0; e < 7; e++) {
@@ -323,7 +307,7 @@ TEST_P(Wavelet2DSplitShape, BandsTileTheMatrixAndMergeRestoresIt)
 {
   const auto [h, w, levels] = GetParam();
   const int L = levels;  // a plain variable, so the lambdas below can capture it
-  owned_mat m = make_mat(random_grid(h, w, 5u * h + w));
+  owned_mat m = mat_of(random_grid(h, w, 5u * h + w));
   mat *bands = nullptr;
   mat back = nullptr;
   // Levels beyond those that fit give empty bands, without any warning.
@@ -348,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Wavelet2DSplitShape,
 
 TEST(Wavelet2DSplit, MergeOfMisfitBandsGivesAnEmptyMatrix)
 {
-  owned_mat m = make_mat(random_grid(7, 9, 1));
+  owned_mat m = mat_of(random_grid(7, 9, 1));
   mat *bands = zx_wavelet2D_split(m.get(), 2);
   mat_delete(bands[2]);
   bands[2] = mat_new_zeros(2, 2);  // the bottom-left band of split 1 is 2 x 3
@@ -365,7 +349,7 @@ TEST(Wavelet2DSplit, TransformCoefficientsSplitIntoTheirBands)
   // The diagonal band of a constant image's split is 0, the approximation
   // K^2 times the constant.
   Grid g(9, std::vector<double>(7, 2.0));
-  owned_mat m = make_mat(g);
+  owned_mat m = mat_of(g);
   owned_mat c{zx_dwt2D(m.get(), zx_wavelet_lifting_53, 2)};
   mat *bands = zx_wavelet2D_split(c.get(), 2);
   const double K2 = 1.41421 * 1.41421;

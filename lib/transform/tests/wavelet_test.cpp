@@ -80,13 +80,6 @@ std::vector<double> reference_idwt(const std::vector<double> &c, const zx_wavele
   return low;
 }
 
-double max_abs_diff(const std::vector<double> &a, const std::vector<double> &b)
-{
-  double d = 0;
-  for (size_t i = 0; i < a.size(); i++) d = std::fmax(d, std::fabs(a[i] - b[i]));
-  return d;
-}
-
 TEST(Wavelet, SchemesHoldTheirLiterals)
 {
   ASSERT_EQ(zx_wavelet_lifting_97->nsteps, 4);
