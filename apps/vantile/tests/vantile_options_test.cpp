@@ -92,6 +92,19 @@ TEST(VantileOptions, PeakOfAFlatPairIsTheLastCell)
   EXPECT_EQ(r.out, "height(m) = 2\twidth(m) = 3\n\nMax Correlation : 0.000000\n" + peak_line(2, 4, 1, 2));
 }
 
+// A NaN pixel makes every coefficient NaN: no cell is a peak, and the
+// greymap is black.
+TEST(VantileOptions, MapOfNaNHasNoPeakAndIsBlack)
+{
+  TempDir dir;
+  dir.write("x.txt", "nan 1 2 3");
+  dir.write("y.txt", "1 2 3 4");
+  RunResult r = run_vantile(dir, "--peak x.txt y.txt map.pgm 2 2");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "height(m) = 2\twidth(m) = 2\n\nMax Correlation : 0.000000\nPeak: no coefficient reaches 0\n");
+  EXPECT_EQ(dir.read("map.pgm"), "P5\n3 3\n255\n" + std::string(9, '\0'));
+}
+
 owned_mat minus_mean(mat m)
 {
   const int h = mat_height(m), w = mat_width(m);
