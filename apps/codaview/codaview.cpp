@@ -8,9 +8,12 @@
 // five-level 2-D 9/7 wavelet ("wavelet.pgm", "out.pgm"); coefficient images
 // are offset by 128 and clamped to 0 .. 255. Inputs that cannot be read or are
 // too short for the levels stop the run with one line on standard error and
-// status 1, keeping the files already written.
+// status 1, keeping the files already written. -h or --help prints the usage,
+// --version the version; any other option of the form --x prints the usage
+// on standard error with status 1.
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "zx.h"
 
@@ -20,6 +23,10 @@ const char kSound[] = "test.wav";
 const char kImage[] = "test.pgm";
 constexpr int kSoundLevels = 4;
 constexpr int kImageLevels = 5;
+const char kUsage[] =
+    "\n./codaview\n"
+    "Reads test.wav and test.pgm in the working directory and writes wavelet.wav, out.wav,\n"
+    "wavelet_separable.pgm, separable.pgm, wavelet.pgm and out.pgm beside them.\n";
 
 double __rescale_sound(double x, void *) { return x * 0.03125; }
 
@@ -74,8 +81,23 @@ zx_function_t rescale_sound = __rescale_sound;
 zx_function_t rescale_image = __rescale_image;
 }
 
-int main(int, char **)
+int main(int argc, char **argv)
 {
+  for (int a = 1; a < argc; a++) {
+    const char *o = argv[a];
+    if (std::strcmp(o, "-h") == 0 || std::strcmp(o, "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(o, "--version") == 0) {
+      std::printf("codaview %s\n", zx_version_string());
+      return 0;
+    }
+    if (std::strncmp(o, "--", 2) == 0) {
+      std::fputs(kUsage, stderr);
+      return 1;
+    }
+  }
   int channels, rate, depth, length;
   if (!wav_info(kSound, &channels, &rate, &depth, &length)) return fail("unable to open file %s\n", kSound);
   std::printf("file name = %s\nchannels = %d\nsampling rate = %d\ndepth = %d\nlength = %d samples/channel\n",

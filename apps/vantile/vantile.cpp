@@ -1,14 +1,19 @@
 // Vantile: the highest normalized cross-correlation coefficient of two images.
 //
-//   Vantile <X> <Y> <CorrMap2D> <size_H> <size_W>
+//   Vantile [--peak] [--zero-mean] [--] <X> <Y> <CorrMap2D> <size_H> <size_W>
+//   Vantile -h | --help | --version
 //
-// Prints the size line and the largest coefficient, then writes the normalized
-// map to <CorrMap2D>. Failures are reported in one line on standard output with
-// exit status 1.
+// Prints the size line and the largest coefficient (with --peak, also the cell
+// holding it and the displacement it stands for), then writes the normalized
+// map to <CorrMap2D>: as text, or as an 8-bit PGM image when the name ends in
+// ".pgm". --zero-mean subtracts each image's mean before correlating. Failures
+// are reported in one line on standard output with exit status 1.
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "myfuns.h"
 #include "pipeline.hpp"
@@ -52,10 +57,128 @@ void release_images()
   }
 }
 
+// The cell max_coefficient takes the maximum from (the last one in row order
+// among equal maxima, none when no cell reaches 0.0): {row, column}, or
+// {-1, -1}.
+struct Cell {
+  int row, col;
+};
+Cell peak_cell(mat N, int H, int W)
+{
+  double m = 0.0;
+  Cell at{-1, -1};
+  for (int i = 0; i < 2 * H - 1; i++)
+    for (int j = 0; j < 2 * W - 1; j++)
+      if (m <= N[i][j]) {
+        m = N[i][j];
+        at = {i, j};
+      }
+  return at;
+}
+
+// m minus its mean, in place. With the mean at zero, the zeros standing for
+// the pixels outside Y stand for the mean grey instead of black.
+void subtract_mean(mat m)
+{
+  const int h = mat_height(m), w = mat_width(m);
+  double s = 0;
+  for (int i = 0; i < h; i++)
+    for (int j = 0; j < w; j++) s += m[i][j];
+  const double mean = s / (static_cast<double>(h) * w);
+  for (int i = 0; i < h; i++)
+    for (int j = 0; j < w; j++) m[i][j] -= mean;
+}
+
+bool ends_with(const char *s, const char *suffix)
+{
+  const size_t n = std::strlen(s), k = std::strlen(suffix);
+  return n >= k && std::strcmp(s + n - k, suffix) == 0;
+}
+
+// Coefficient c as a grey level: (c + 1) * 127.5 rounded half up and held
+// to 0 .. 255, so -1 is 0, 0 is 128 and +1 is 255; NaN is 0.
+unsigned char grey_level(double c)
+{
+  const double g = std::floor((c + 1) * 127.5 + 0.5);
+  return g >= 255 ? 255 : g >= 0 ? static_cast<unsigned char>(g) : 0;
+}
+
+// Ends writing the map to f (opened on path): false with the message printed
+// when a write or the close failed.
+bool finish_map(std::FILE *f, const char *path)
+{
+  const bool failed = std::ferror(f) != 0;
+  if (std::fclose(f) != 0 || failed) {
+    std::printf("Problem while writing file %s\n", path);
+    return false;
+  }
+  return true;
+}
+
+// The map as an 8-bit binary greymap (P5), row 0 at the top; false with the
+// message printed when the file cannot be created or written.
+bool write_map_pgm(const char *path, mat N)
+{
+  std::FILE *f = std::fopen(path, "wb");
+  if (!f) {
+    std::printf("Problem while creating file %s\n", path);
+    return false;
+  }
+  const int h = mat_height(N), w = mat_width(N);
+  std::fprintf(f, "P5\n%d %d\n255\n", w, h);
+  std::vector<unsigned char> row(static_cast<size_t>(w));
+  for (int i = 0; i < h; i++) {
+    for (int j = 0; j < w; j++) row[static_cast<size_t>(j)] = grey_level(N[i][j]);
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  return finish_map(f, path);
+}
+
+// The map as text, one line per row, as load_TIM reads it back; false with
+// the message printed when the file cannot be created or written.
+bool write_map_text(const char *path, mat N)
+{
+  std::FILE *f = std::fopen(path, "w");
+  if (!f) {
+    std::printf("Problem while creating file %s\n", path);
+    return false;
+  }
+  fmat2D_fwrite(f, N);
+  return finish_map(f, path);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+  // Options come before the five arguments; "--" ends them.
+  bool want_peak = false, zero_mean = false;
+  int first = 1;
+  for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; first++) {
+    const char *o = argv[first];
+    if (std::strcmp(o, "--") == 0) {
+      first++;
+      break;
+    }
+    if (std::strcmp(o, "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(o, "--version") == 0) {
+      std::printf("Vantile %s\n", zx_version_string());
+      return 0;
+    }
+    if (std::strcmp(o, "--peak") == 0) {
+      want_peak = true;
+    } else if (std::strcmp(o, "--zero-mean") == 0) {
+      zero_mean = true;
+    } else {
+      std::fputs(kUsage, stdout);
+      return 1;
+    }
+  }
+  argv += first - 1;
+  argc -= first - 1;
   if (argc > 1 && std::strcmp(argv[1], "-h") == 0) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -85,24 +208,24 @@ int main(int argc, char **argv)
   mat X = images[0] = load_TIM(x_path, H, W);
   mat Y = images[1] = load_TIM(y_path, H, W);
   std::printf("height(m) = %d\twidth(m) = %d\n", mat_height(X), mat_width(X));
+  if (zero_mean) {
+    subtract_mean(X);
+    subtract_mean(Y);
+  }
 
   mat N = vantile::normalized_map(X, Y);
   std::printf("\nMax Correlation : %lf\n", vantile::max_coefficient(N, H, W));
+  if (want_peak) {
+    const Cell p = peak_cell(N, H, W);
+    if (p.row < 0)
+      std::printf("Peak: no coefficient reaches 0\n");
+    else
+      std::printf("Peak at row %d, column %d: Y is X moved by %d rows and %d columns\n", p.row, p.col,
+                  p.row - H + 1, p.col - W + 1);
+  }
   release_images();
 
-  // The normalized map, one line per row, as load_TIM reads it back.
-  std::FILE *f = std::fopen(map_path, "w");
-  if (!f) {
-    std::printf("Problem while creating file %s\n", map_path);
-    mat_delete(N);
-    return 1;
-  }
-  fmat2D_fwrite(f, N);
+  const bool ok = ends_with(map_path, ".pgm") ? write_map_pgm(map_path, N) : write_map_text(map_path, N);
   mat_delete(N);
-  const bool failed = std::ferror(f) != 0;
-  if (std::fclose(f) != 0 || failed) {
-    std::printf("Problem while writing file %s\n", map_path);
-    return 1;
-  }
-  return 0;
+  return ok ? 0 : 1;
 }
