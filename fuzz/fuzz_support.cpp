@@ -5,10 +5,48 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <sys/mman.h>
 #include <unistd.h>
 
 extern "C" [[noreturn]] void __real_exit(int status);
+extern "C" void *__real_malloc(size_t n);
+extern "C" void *__real_realloc(void *p, size_t n);
+extern "C" void __real_free(void *p);
+
+namespace {
+// The blocks the library holds from malloc and realloc while recording is on
+// (the targets link with --wrap for those three, so only calls from the
+// library and the targets come here). Recording belongs to the thread of the
+// call; libFuzzer's own threads pass straight through.
+thread_local bool recording = false;
+std::unordered_set<void *> &recorded()
+{
+  static std::unordered_set<void *> blocks;
+  return blocks;
+}
+}  // namespace
+
+extern "C" void *__wrap_malloc(size_t n)
+{
+  void *p = __real_malloc(n);
+  if (recording && p) recorded().insert(p);
+  return p;
+}
+
+extern "C" void *__wrap_realloc(void *p, size_t n)
+{
+  void *q = __real_realloc(p, n);
+  // A block from before the call stays the caller's, wherever it moves.
+  if (recording && q && (!p || recorded().erase(p))) recorded().insert(q);
+  return q;
+}
+
+extern "C" void __wrap_free(void *p)
+{
+  if (recording && p) recorded().erase(p);
+  __real_free(p);
+}
 
 // Linked with --wrap=exit: every call of exit in the target lands here.
 extern "C" [[noreturn]] void __wrap_exit(int status)
@@ -61,6 +99,15 @@ FILE *as_stream(const uint8_t *data, size_t size, bool regular)
   FILE *f = fdopen(fd[0], "rb");
   check(f != nullptr, "cannot open the pipe");
   return f;
+}
+
+void record_allocations(bool on) { recording = on; }
+
+void release_recorded(bool free_them)
+{
+  if (free_them)
+    for (void *p : recorded()) __real_free(p);
+  recorded().clear();
 }
 
 void check(bool cond, const char *what)

@@ -37,6 +37,12 @@ template <class F> int exit_status(F &&f)
   return -1;
 }
 
+// Like exit_status, and when f ends through exit, releases every block the
+// library allocated with malloc or realloc during the call and did not free:
+// in the real program the process ends there, so nothing else would. Only for
+// calls that build no process-wide state.
+template <class F> int exit_status_releasing(F &&f);
+
 // Prints the message and aborts when cond is false (libFuzzer saves the input).
 void check(bool cond, const char *what);
 
@@ -48,5 +54,19 @@ std::vector<double> scan_numbers(const char *path, long n, bool keep_going);
 
 // Same value, bit for bit (the readers and the loop convert the same text).
 bool same(double a, double b);
+
+// Start and stop recording the allocations of this thread; release_recorded
+// forgets what is still recorded, freeing it first when asked.
+void record_allocations(bool on);
+void release_recorded(bool free_them);
+
+template <class F> int exit_status_releasing(F &&f)
+{
+  record_allocations(true);
+  const int status = exit_status(static_cast<F &&>(f));
+  record_allocations(false);
+  release_recorded(status != -1);
+  return status;
+}
 
 }  // namespace zx_fuzz

@@ -3,10 +3,11 @@
 // reader's returned position stays inside the text (or one past its end).
 //
 // An error path ends the process in the real library, so what it holds is
-// never released; here exit comes back to the target and those blocks would
-// read as leaks. The first call therefore runs with leak checking off; when it
-// returns normally, a second, identical call runs with leak checking on, so a
-// leak on a path that returns is still a finding.
+// never released; here exit comes back to the target, which frees those
+// blocks itself (exit_status_releasing) so that they neither pile up over a
+// long run nor read as leaks. The first call runs with leak checking off; when
+// it returns normally, a second, identical call runs with leak checking on, so
+// a leak on a path that returns is still a finding.
 #include <sanitizer/lsan_interface.h>
 
 #include <string>
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const char *s = text.c_str(), *stop = s + std::char_traits<char>::length(s);
   const int which = data[0] % 15;
   __lsan_disable();
-  const int status = zx_fuzz::exit_status([&] { parse(which, s, stop); });
+  const int status = zx_fuzz::exit_status_releasing([&] { parse(which, s, stop); });
   __lsan_enable();
   zx_fuzz::check(status == -1 || status == 1, "text reader: unexpected exit status");
   if (status == -1)
