@@ -15,7 +15,7 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in include/zx.h include/zx/containers/vec.h lib/libzx.a lib/pkgconfig/libzx.pc \
          lib/cmake/libzx/libzxConfig.cmake lib/separable2D.o lib/trellis.o lib/convcode.o \
-         lib/source_stats.o lib/source_gg.o share/man/man3/libzx.3 include/zx/version.h; do
+         lib/source_stats.o lib/source_gg.o share/man/man3/libzx.3 include/zx/version.h include/zx.hpp; do
   test -e "$prefix/$f" || { echo "missing $f"; exit 1; }
 done
 if [ "$programs" = ON ]; then
@@ -33,6 +33,9 @@ for h in $(cd "$prefix/include" && find zx -name '*.h' | sort); do
   echo "#include <$h>" | cc -std=c11 -pedantic -Wall -Wextra -Werror -I"$prefix/include" -x c -fsyntax-only - \
     || { echo "$h does not compile alone as C11"; exit 1; }
 done
+# zx.hpp is for C++ callers only (outside the C11 check above).
+echo '#include <zx.hpp>' | c++ -std=c++20 -Wall -Wextra -Werror -I"$prefix/include" -x c++ -fsyntax-only - \
+  || { echo "zx.hpp does not compile as C++20"; exit 1; }
 expect='[0.000000 0.500000 1.000000 1.500000 2.000000]'
 
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
