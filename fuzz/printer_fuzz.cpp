@@ -11,9 +11,9 @@
 // bytes: vectors and matrices of every element type, sometimes of the wrong
 // type (which the printer must refuse with a warning). A format that ends
 // inside a conversion, or whose conversion passes 99 characters, must end the
-// process with status 1 after printing what came before. A specification stdio
+// process with status 1 after printing what came before. A conversion stdio
 // does not define for its argument is skipped. The printed text is compared
-// with a model built from snprintf of each single specification.
+// with a model built from snprintf of each single conversion.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -139,10 +139,10 @@ bool one_conversion(const std::string &f, char marker, const char *letters)
   return k + 1 == f.size() && f[k] && std::strchr(letters, f[k]);
 }
 
-// The specification between marker and letter, where stdio defines it for the
+// The conversion between marker and letter, where stdio defines it for the
 // argument: flags, a width and a precision of up to two digits, and the length
 // modifiers that keep the argument's type.
-bool defined_spec(const std::string &in, char marker, char letter)
+bool defined_conv(const std::string &in, char marker, char letter)
 {
   if ((marker == '$' && letter == 'v') || (marker == '#' && letter == 'm')) return true;  // replaced
   char l = marker != '%' && (letter == 'i' || letter == 'b') ? 'd' : letter;
@@ -163,14 +163,14 @@ bool defined_spec(const std::string &in, char marker, char letter)
   return k == n;
 }
 
-std::string snp(const char *spec, ...)
+std::string snp(const char *conv, ...)
 {
   va_list ap, aq;
-  va_start(ap, spec);
+  va_start(ap, conv);
   va_copy(aq, ap);
-  int n = std::vsnprintf(nullptr, 0, spec, ap);
+  int n = std::vsnprintf(nullptr, 0, conv, ap);
   std::string s(static_cast<size_t>(n), '\0');
-  std::vsnprintf(s.data(), s.size() + 1, spec, aq);
+  std::vsnprintf(s.data(), s.size() + 1, conv, aq);
   va_end(aq);
   va_end(ap);
   return s;
@@ -201,7 +201,7 @@ struct Model {
     }
     return out + ")";
   }
-  // A scalar specification ending in its letter.
+  // A scalar conversion ending in its letter.
   static std::string scalar(std::string s, const Arg &a)
   {
     switch (s.back()) {
@@ -215,7 +215,7 @@ struct Model {
       default: return snp(s.c_str(), a.d);
     }
   }
-  // A vector specification; false when the element size is refused.
+  // A vector conversion; false when the element size is refused.
   bool vector(std::string s, const void *v, std::string &out) const
   {
     const char letter = s.back();
@@ -295,8 +295,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const bool vec_ok = one_conversion(vec_fmt, '%', "fg"), mat_ok = one_conversion(mat_fmt, '$', "fgv");
   // A default the printer takes, but with a width or precision past two digits,
   // would print far too much to compare: skipped.
-  if ((vec_ok && !defined_spec(vec_fmt.substr(1, vec_fmt.size() - 2), '%', vec_fmt.back())) ||
-      (mat_ok && !defined_spec(mat_fmt.substr(1, mat_fmt.size() - 2), '$', mat_fmt.back())))
+  if ((vec_ok && !defined_conv(vec_fmt.substr(1, vec_fmt.size() - 2), '%', vec_fmt.back())) ||
+      (mat_ok && !defined_conv(mat_fmt.substr(1, mat_fmt.size() - 2), '$', mat_fmt.back())))
     return 0;
   if (!vec_fmt.empty()) zx_set_vec_default_fmt(vec_fmt.c_str());
   if (!mat_fmt.empty()) zx_set_mat_default_fmt(mat_fmt.c_str());
@@ -325,9 +325,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       ends = !refused;
       break;
     }
-    const std::string spec = fmt.substr(p, q - p + 1);
+    const std::string conv = fmt.substr(p, q - p + 1);
     const char letter = fmt[q];
-    if (!defined_spec(spec.substr(1, spec.size() - 2), marker, letter)) return 0;
+    if (!defined_conv(conv.substr(1, conv.size() - 2), marker, letter)) return 0;
     if (args.size() == kMaxConv) return 0;
     p = q + 1;
 
@@ -346,15 +346,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 'P': a = {Arg::Ptr, 0, 0, {}, arena.poly(in)}; break;
         default: a = {Arg::Double, 0, in.value<double>(), {}, nullptr}; break;
       }
-      if (!refused) want += Model::scalar(spec, a);
+      if (!refused) want += Model::scalar(conv, a);
     } else if (marker == '$') {
       const Elem e = arena.pick(elem_of(letter), in);
       a = {Arg::Ptr, 0, 0, {}, arena.vector(e, in.byte() % 6, in)};
-      if (!refused && !model.vector(spec, a.p, want)) refused = true;
+      if (!refused && !model.vector(conv, a.p, want)) refused = true;
     } else {
       const Elem row = elem_of(letter == 'm' ? model.mat_fmt.back() : letter);
       a = {Arg::Ptr, 0, 0, {}, arena.matrix(arena.pick(row, in), in)};
-      if (!refused) want += model.matrix(spec, a.p);
+      if (!refused) want += model.matrix(conv, a.p);
     }
     args.push_back(a);
   }
