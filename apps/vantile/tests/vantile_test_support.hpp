@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "myfuns.h"
+#include "scratch_dir.hpp"
 #include "zx_test.hpp"
 
 // h x w matrix of small pseudo-random values from a fixed linear congruence,
@@ -46,31 +47,9 @@ inline void expect_mat_eq(mat a, std::initializer_list<std::initializer_list<dou
   }
 }
 
-// A fresh directory under TMPDIR (or /tmp), removed with its files at the end.
-class TempDir {
+// A scratch directory that also writes matrices in the program's text format.
+class TempDir : public ScratchDir {
  public:
-  TempDir()
-  {
-    const char *base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vantile_test_XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    char *p = mkdtemp(buf.data());
-    EXPECT_NE(p, nullptr);
-    path_ = p ? p : "";
-  }
-  ~TempDir()
-  {
-    std::string cmd = "rm -rf '" + path_ + "'";
-    int rc = std::system(cmd.c_str());
-    (void)rc;
-  }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
-  std::string write(const std::string &name, const std::string &text) const
-  {
-    std::ofstream(file(name)) << text;
-    return file(name);
-  }
   std::string write_mat(const std::string &name, mat m) const
   {
     std::FILE *f = std::fopen(file(name).c_str(), "w");
@@ -78,17 +57,6 @@ class TempDir {
     std::fclose(f);
     return file(name);
   }
-  std::string read(const std::string &name) const
-  {
-    std::ifstream in(file(name));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
 };
 
 struct RunResult {
