@@ -14,55 +14,111 @@
 #include <cstdio>
 
 #include "myfuns_impl.hpp"
+#include "pipeline.hpp"
 
 namespace vantile {
+
+// Column prefix sums of Y, or of Y squared element by element.
+WindowSums::WindowSums(mat Y, bool squared) : h_(height_of(Y)), w_(width_of(Y)), pc_(new_mat<double>(h_, w_))
+{
+  for (int k = 0; k < h_; k++) {
+    const double *y = Y[k];
+    double *p = pc_[k];
+    const double *above = k > 0 ? pc_[k - 1] : nullptr;
+    for (int c = 0; c < w_; c++) {
+      const double v = squared ? y[c] * y[c] : y[c];
+      // The first sum adds to a zero of the padding, which turns -0.0 into 0.0.
+      p[c] = above ? above[c] + v : 0.0 + v;
+    }
+  }
+}
+
+WindowSums::~WindowSums() { mat_delete(pc_); }
+
+void WindowSums::row(int i, double *band, double *out) const
+{
+  // Band of rows i-H+1..i: the prefix at the band's last row (the total past
+  // the image) minus the prefix above its first row.
+  const double *last = pc_[i < h_ ? i : h_ - 1];
+  if (i < h_) {
+    for (int c = 0; c < w_; c++) band[c] = last[c];
+  } else {
+    const double *before = pc_[i - h_];
+    for (int c = 0; c < w_; c++) band[c] = last[c] - before[c];
+  }
+  for (int c = 1; c < w_; c++) band[c] += band[c - 1];
+  // Columns j-W+1..j of the band: a prefix, or the total minus a prefix.
+  for (int j = 0; j < w_; j++) out[j] = band[j];
+  const double total = band[w_ - 1];
+  for (int j = w_; j < 2 * w_ - 1; j++) out[j] = total - band[j - w_];
+}
+
 namespace {
 
-class WindowSums {
- public:
-  // Column prefix sums of Y, or of Y squared element by element.
-  WindowSums(mat Y, bool squared) : h_(height_of(Y)), w_(width_of(Y)), pc_(new_mat<double>(h_, w_))
-  {
-    for (int k = 0; k < h_; k++) {
-      const double *y = Y[k];
-      double *p = pc_[k];
-      const double *above = k > 0 ? pc_[k - 1] : nullptr;
-      for (int c = 0; c < w_; c++) {
-        const double v = squared ? y[c] * y[c] : y[c];
-        // The first sum adds to a zero of the padding, which turns -0.0 into 0.0.
-        p[c] = above ? above[c] + v : 0.0 + v;
-      }
-    }
+// Spread of X about the mean of all of X: the sum of (x - mean)^2 over the
+// first n elements of X in row-major order.
+double spread(mat X, int n)
+{
+  vec xv = mat_to_vec(X);
+  const double m = vec_mean(xv);
+  double sxx = 0;
+  for (int k = 0; k < n; k++) {
+    const double d = xv[k] - m;
+    sxx += d * d;
   }
-  ~WindowSums() { mat_delete(pc_); }
-  WindowSums(const WindowSums &) = delete;
-  WindowSums &operator=(const WindowSums &) = delete;
+  vec_delete(xv);
+  return sxx;
+}
 
-  // The 2W-1 window sums of map row i into out; band is W doubles of scratch.
-  void row(int i, double *band, double *out) const
-  {
-    // Band of rows i-H+1..i: the prefix at the band's last row (the total past
-    // the image) minus the prefix above its first row.
-    const double *last = pc_[i < h_ ? i : h_ - 1];
-    if (i < h_) {
-      for (int c = 0; c < w_; c++) band[c] = last[c];
-    } else {
-      const double *before = pc_[i - h_];
-      for (int c = 0; c < w_; c++) band[c] = last[c] - before[c];
-    }
-    for (int c = 1; c < w_; c++) band[c] += band[c - 1];
-    // Columns j-W+1..j of the band: a prefix, or the total minus a prefix.
-    for (int j = 0; j < w_; j++) out[j] = band[j];
-    const double total = band[w_ - 1];
-    for (int j = w_; j < 2 * w_ - 1; j++) out[j] = total - band[j - w_];
-  }
-
- private:
-  int h_, w_;
-  mat pc_;
-};
+double total(mat X, int H, int W)
+{
+  double T = 0;
+  for (int r = 0; r < H; r++)
+    for (int c = 0; c < W; c++) T += X[r][c];
+  return T;
+}
 
 }  // namespace
+
+CoefficientRows::CoefficientRows(mat X, mat Y)
+    : q_(2 * width_of(Y) - 1),
+      N_(static_cast<double>(height_of(Y)) * width_of(Y)),
+      n1_(N_ - 1),
+      T_(total(X, height_of(Y), width_of(Y))),
+      sx_(std::sqrt(spread(X, height_of(Y) * width_of(Y)) / n1_)),
+      sums1_(Y, false),
+      sums2_(Y, true),
+      band_(vec_new(width_of(Y))),
+      s1_(vec_new(q_)),
+      s2_(vec_new(q_))
+{
+}
+
+CoefficientRows::~CoefficientRows()
+{
+  vec_delete(band_);
+  vec_delete(s1_);
+  vec_delete(s2_);
+}
+
+void CoefficientRows::row(int i, const double *a, double *out)
+{
+  sums1_.row(i, band_, s1_);
+  sums2_.row(i, band_, s2_);
+  const double N = N_, n1 = n1_, T = T_, sx = sx_;
+  const double *s1 = s1_, *s2 = s2_;
+  for (int j = 0; j < q_; j++) {
+    const double l1 = s1[j];
+    const double den = std::sqrt((s2[j] - l1 * l1 / N) / n1) * sx;
+    const double num = (a[j] - T * l1 / N) / n1;
+    // A flat window or a flat X has no correlation: 0.0. A NaN denominator
+    // is not zero and its quotient (NaN) is kept. The quotient is formed
+    // for every cell so the loop runs as a plain vector loop.
+    const double q = num / den;
+    out[j] = den != 0 ? q : 0.0;
+  }
+}
+
 }  // namespace vantile
 
 using namespace vantile;
@@ -85,7 +141,6 @@ mat norm_xcorr(mat A, mat X, mat Y)
 {
   const int H = height_of(Y), W = width_of(Y), P = 2 * H - 1, Q = 2 * W - 1;
   if (mat_is_void(Y)) return mat_new(0, 0);  // no pixel, no shift
-  const double N = static_cast<double>(H) * W, n1 = N - 1;
   if (!same_extent("norm_xcorr", Y, X)) return mat_new_zeros(P, Q);
   if (height_of(A) < P || width_of(A) < Q) {
     zx_warning("norm_xcorr: the map (%d x %d) is smaller than %d x %d; the result is 0\n", height_of(A),
@@ -93,41 +148,9 @@ mat norm_xcorr(mat A, mat X, mat Y)
     return mat_new_zeros(P, Q);
   }
 
-  // Mean and spread of X; T sums X in row-major order.
-  vec xv = mat_to_vec(X);
-  const double m = vec_mean(xv);
-  double sxx = 0, T = 0;
-  for (int k = 0, n = H * W; k < n; k++) {
-    const double d = xv[k] - m;
-    sxx += d * d;
-  }
-  vec_delete(xv);
-  for (int r = 0; r < H; r++)
-    for (int c = 0; c < W; c++) T += X[r][c];
-  const double sx = std::sqrt(sxx / n1);
-
-  WindowSums sums1(Y, false), sums2(Y, true);
-  vec band = vec_new(W), s1 = vec_new(Q), s2 = vec_new(Q);
+  CoefficientRows coef(X, Y);
   mat R = new_mat<double>(P, Q);
-  for (int i = 0; i < P; i++) {
-    sums1.row(i, band, s1);
-    sums2.row(i, band, s2);
-    const double *a = A[i];
-    double *out = R[i];
-    for (int j = 0; j < Q; j++) {
-      const double l1 = s1[j];
-      const double den = std::sqrt((s2[j] - l1 * l1 / N) / n1) * sx;
-      const double num = (a[j] - T * l1 / N) / n1;
-      // A flat window or a flat X has no correlation: 0.0. A NaN denominator
-      // is not zero and its quotient (NaN) is kept. The quotient is formed
-      // for every cell so the loop runs as a plain vector loop.
-      const double q = num / den;
-      out[j] = den != 0 ? q : 0.0;
-    }
-  }
-  vec_delete(band);
-  vec_delete(s1);
-  vec_delete(s2);
+  for (int i = 0; i < P; i++) coef.row(i, A[i], R[i]);
   return R;
 }
 

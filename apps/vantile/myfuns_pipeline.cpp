@@ -39,21 +39,66 @@ mat scaled(mat m, int e)
   return map_mat<double>(m, [e](double x) { return std::ldexp(x, e); });
 }
 
+// Turns each pair of raw map rows into rows of the normalized map: raw row u
+// is row i = (H-1-u) mod P of the shift layout, read backwards and circularly,
+// A[i][j] = S[u][(W-1-j) mod Q], the cell that re_display_mat3, the quarter
+// turn and the mirror put there.
+class NormalizedRows final : public MapRows {
+ public:
+  NormalizedRows(mat X, mat Y, mat N)
+      : coef_(X, Y), N_(N), h_(height_of(Y)), w_(width_of(Y)), p_(2 * h_ - 1), q_(2 * w_ - 1), a_(vec_new(q_))
+  {
+  }
+  ~NormalizedRows() { vec_delete(a_); }
+  NormalizedRows(const NormalizedRows &) = delete;
+  NormalizedRows &operator=(const NormalizedRows &) = delete;
+
+  void rows(int u, const cplx *s, bool pair) override
+  {
+    arranged(u, s, [](const cplx &c) { return c.re; });
+    if (pair) arranged(u + 1, s, [](const cplx &c) { return c.im; });
+  }
+
+ private:
+  template <class Part>
+  void arranged(int u, const cplx *s, Part part)
+  {
+    const int i = u <= h_ - 1 ? h_ - 1 - u : h_ - 1 - u + p_;
+    double *a = a_;
+    for (int j = 0; j < w_; j++) a[j] = part(s[w_ - 1 - j]);
+    for (int j = w_; j < q_; j++) a[j] = part(s[w_ - 1 - j + q_]);
+    coef_.row(i, a, N_[i]);
+  }
+
+  CoefficientRows coef_;
+  mat N_;
+  int h_, w_, p_, q_;
+  vec a_;
+};
+
 }  // namespace
 
 mat normalized_map(mat X, mat Y)
 {
   const int ex = scale_exponent(X), ey = scale_exponent(Y);
   mat Xs = ex ? scaled(X, ex) : X, Ys = ey ? scaled(Y, ey) : Y;
-  mat S = fourier_xcorr_with_norm2(Xs, Ys);
-  mat R = re_display_mat3(S);
-  mat_delete(S);
-  mat T = rot90ClockWise(R);
-  mat_delete(R);
-  mat A = flipVerticalAxis(T);
-  mat_delete(T);
-  mat N = norm_xcorr(A, Xs, Ys);
-  mat_delete(A);
+  mat N;
+  if (!mat_is_void(X) && height_of(X) == height_of(Y) && width_of(X) == width_of(Y)) {
+    N = new_mat<double>(2 * height_of(X) - 1, 2 * width_of(X) - 1);
+    NormalizedRows rows(Xs, Ys, N);
+    correlation_rows(Xs, Ys, rows);
+  } else {
+    // Outside the run's domain: the public steps with their warnings.
+    mat S = fourier_xcorr_with_norm2(Xs, Ys);
+    mat R = re_display_mat3(S);
+    mat_delete(S);
+    mat T = rot90ClockWise(R);
+    mat_delete(R);
+    mat A = flipVerticalAxis(T);
+    mat_delete(T);
+    N = norm_xcorr(A, Xs, Ys);
+    mat_delete(A);
+  }
   if (Xs != X) mat_delete(Xs);
   if (Ys != Y) mat_delete(Ys);
   return N;

@@ -115,6 +115,15 @@ void BM_vantile_map(benchmark::State &state)
     benchmark::DoNotOptimize(m);
     mat_delete(N);
   }
+  // The maximum and the sum of all coefficients, for a peer to compare with
+  // (computed once more, outside the timing).
+  mat N = vantile::normalized_map(X, Y);
+  double sum = 0;
+  for (int i = 0; i < 2 * n - 1; i++)
+    for (int j = 0; j < 2 * n - 1; j++) sum += N[i][j];
+  state.counters["max_coefficient"] = vantile::max_coefficient(N, n, n);
+  state.counters["sum_coefficients"] = sum;
+  mat_delete(N);
   state.SetItemsProcessed(state.iterations() * (2 * n - 1) * (2 * n - 1));
   mat_delete(X);
   mat_delete(Y);

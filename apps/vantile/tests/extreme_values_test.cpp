@@ -32,6 +32,24 @@ bool bit_equal(mat a, mat b)
   return true;
 }
 
+// The run computes the arranged, normalized map without the intermediate
+// maps; it equals the public steps bit for bit, for squares and rectangles,
+// one-pixel sides and widths around the column blocks of 8, and matches
+// Pearson's coefficient of every window.
+TEST(RunMap, EqualsThePublicStepsBitForBit)
+{
+  for (auto [H, W] : {std::pair{1, 1}, {1, 6}, {5, 1}, {2, 2}, {3, 7}, {4, 8}, {6, 9}, {9, 16}, {8, 17}, {17, 17},
+                      {33, 24}, {65, 65}}) {
+    owned_mat X = pattern_mat(H, W, 13u * H + W), Y = pattern_mat(H, W, 3u * W + 7u * H);
+    owned_mat N{vantile::normalized_map(X.get(), Y.get())};
+    owned_mat want = unscaled_map(X.get(), Y.get());
+    EXPECT_TRUE(bit_equal(N.get(), want.get())) << H << "x" << W;
+    if (H * W > 1 && H * W <= 300) {
+      EXPECT_LE(max_abs_diff(N.get(), direct_norm_map(X.get(), Y.get()).get()), 1e-9) << H << "x" << W;
+    }
+  }
+}
+
 // Scaling either image, or both, by 2^600 or 2^-600 gives the map of the
 // unscaled pair bit for bit: the run brings each image back by a power of two.
 TEST(ExtremeValues, PowerOfTwoScaledPairsGiveTheUnscaledMap)
