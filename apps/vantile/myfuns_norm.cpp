@@ -35,7 +35,7 @@ WindowSums::WindowSums(mat Y, bool squared) : h_(height_of(Y)), w_(width_of(Y)),
 
 WindowSums::~WindowSums() { mat_delete(pc_); }
 
-void WindowSums::row(int i, double *band, double *out) const
+void WindowSums::band(int i, double *band) const
 {
   // Band of rows i-H+1..i: the prefix at the band's last row (the total past
   // the image) minus the prefix above its first row.
@@ -46,6 +46,11 @@ void WindowSums::row(int i, double *band, double *out) const
     const double *before = pc_[i - h_];
     for (int c = 0; c < w_; c++) band[c] = last[c] - before[c];
   }
+}
+
+void WindowSums::row(int i, double *band, double *out) const
+{
+  this->band(i, band);
   for (int c = 1; c < w_; c++) band[c] += band[c - 1];
   // Columns j-W+1..j of the band: a prefix, or the total minus a prefix.
   for (int j = 0; j < w_; j++) out[j] = band[j];
@@ -80,43 +85,59 @@ double total(mat X, int H, int W)
 
 }  // namespace
 
+// The coefficient (A - T*S1/N) / (sqrt(S2 - S1*S1/N) * sqrt(sxx)): the sample
+// divisors N-1 of the numerator and of both spreads cancel. With one pixel
+// (N = 1) they are 0/0, and every coefficient is NaN.
 CoefficientRows::CoefficientRows(mat X, mat Y)
-    : q_(2 * width_of(Y) - 1),
-      N_(static_cast<double>(height_of(Y)) * width_of(Y)),
-      n1_(N_ - 1),
-      T_(total(X, height_of(Y), width_of(Y))),
-      sx_(std::sqrt(spread(X, height_of(Y) * width_of(Y)) / n1_)),
+    : w_(width_of(Y)),
+      inv_n_(1.0 / (static_cast<double>(height_of(Y)) * w_)),
+      T_(total(X, height_of(Y), w_)),
+      sx_(height_of(Y) * w_ == 1 ? NAN : std::sqrt(spread(X, height_of(Y) * w_))),
       sums1_(Y, false),
       sums2_(Y, true),
-      band_(vec_new(width_of(Y))),
-      s1_(vec_new(q_)),
-      s2_(vec_new(q_))
+      b1_(vec_new(w_)),
+      b2_(vec_new(w_))
 {
 }
 
 CoefficientRows::~CoefficientRows()
 {
-  vec_delete(band_);
-  vec_delete(s1_);
-  vec_delete(s2_);
+  vec_delete(b1_);
+  vec_delete(b2_);
 }
+
+namespace {
+
+// One cell. A flat window or a flat X has no correlation: 0.0. A NaN
+// denominator (rounding can make S2 - S1*S1/N negative) is not zero and its
+// quotient (NaN) is kept. The quotient is formed for every cell so the loops
+// run as plain vector loops.
+inline double coefficient(double a, double l1, double l2, double inv_n, double T, double sx)
+{
+  const double c = l1 * inv_n;
+  const double den = std::sqrt(l2 - l1 * c) * sx;
+  const double q = (a - T * c) / den;
+  return den != 0 ? q : 0.0;
+}
+
+}  // namespace
 
 void CoefficientRows::row(int i, const double *a, double *out)
 {
-  sums1_.row(i, band_, s1_);
-  sums2_.row(i, band_, s2_);
-  const double N = N_, n1 = n1_, T = T_, sx = sx_;
-  const double *s1 = s1_, *s2 = s2_;
-  for (int j = 0; j < q_; j++) {
-    const double l1 = s1[j];
-    const double den = std::sqrt((s2[j] - l1 * l1 / N) / n1) * sx;
-    const double num = (a[j] - T * l1 / N) / n1;
-    // A flat window or a flat X has no correlation: 0.0. A NaN denominator
-    // is not zero and its quotient (NaN) is kept. The quotient is formed
-    // for every cell so the loop runs as a plain vector loop.
-    const double q = num / den;
-    out[j] = den != 0 ? q : 0.0;
+  // The window sums of WindowSums::row for both tables, the two running sums
+  // side by side.
+  double *b1 = b1_, *b2 = b2_;
+  sums1_.band(i, b1);
+  sums2_.band(i, b2);
+  const int w = w_;
+  for (int c = 1; c < w; c++) {
+    b1[c] += b1[c - 1];
+    b2[c] += b2[c - 1];
   }
+  const double inv_n = inv_n_, T = T_, sx = sx_, t1 = b1[w - 1], t2 = b2[w - 1];
+  for (int j = 0; j < w; j++) out[j] = coefficient(a[j], b1[j], b2[j], inv_n, T, sx);
+  for (int j = w; j < 2 * w - 1; j++)
+    out[j] = coefficient(a[j], t1 - b1[j - w], t2 - b2[j - w], inv_n, T, sx);
 }
 
 }  // namespace vantile

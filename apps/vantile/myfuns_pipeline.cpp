@@ -106,12 +106,22 @@ mat normalized_map(mat X, mat Y)
 
 double max_coefficient(mat N, int H, int W)
 {
-  double m = 0.0;
+  // The search in kLanes interleaved lanes, each taking v whenever its max
+  // <= v, then over the lanes: the same value as one search in row order,
+  // since the cells it could take instead are equal up to the sign of zero.
+  constexpr int kLanes = 8;
+  double lane[kLanes] = {};
+  const int Q = 2 * W - 1;
   for (int i = 0; i < 2 * H - 1; i++) {
     const double *r = N[i];
-    for (int j = 0; j < 2 * W - 1; j++)
-      if (m <= r[j]) m = r[j];
+    int j = 0;
+    for (; j + kLanes <= Q; j += kLanes)
+      for (int k = 0; k < kLanes; k++) lane[k] = lane[k] <= r[j + k] ? r[j + k] : lane[k];
+    for (; j < Q; j++) lane[0] = lane[0] <= r[j] ? r[j] : lane[0];
   }
+  double m = 0.0;
+  for (double v : lane)
+    if (m <= v) m = v;
   // A -0.0 taken that way is no coefficient above 0: the result is 0.0.
   return m == 0 ? 0.0 : m;
 }

@@ -43,6 +43,9 @@ class WindowSums {
   WindowSums &operator=(const WindowSums &) = delete;
   // The 2W-1 window sums of map row i into out; band is W doubles of scratch.
   void row(int i, double *band, double *out) const;
+  // The column sums of the band of rows of map row i into band (W doubles),
+  // before the running sum along the row.
+  void band(int i, double *band) const;
 
  private:
   int h_, w_;
@@ -60,10 +63,10 @@ class CoefficientRows {
   void row(int i, const double *a, double *out);
 
  private:
-  int q_;
-  double N_, n1_, T_, sx_;
+  int w_;
+  double inv_n_, T_, sx_;
   WindowSums sums1_, sums2_;
-  vec band_, s1_, s2_;
+  vec b1_, b2_;
 };
 
 }  // namespace vantile

@@ -146,4 +146,33 @@ TEST(ExtremeValues, MaximumOfNoPositiveCellIsPositiveZero)
   }
 }
 
+// Maps wider than the search's lanes of 8: the value of a plain search in row
+// order, with NaN cells, negative zeros and maxima repeated across lanes.
+TEST(ExtremeValues, MaximumOverWideRowsMatchesRowOrderSearch)
+{
+  for (auto [H, W] : {std::pair{2, 5}, {3, 9}, {5, 12}, {4, 33}}) {
+    const int P = 2 * H - 1, Q = 2 * W - 1;
+    for (int variant = 0; variant < 3; variant++) {
+      owned_mat N = pattern_mat(P, Q, 17u * H + W + variant);
+      for (int i = 0; i < P; i++)
+        for (int j = 0; j < Q; j++) {
+          double &v = N.get()[i][j];
+          v = variant == 0 ? v - 0.5 : -std::fabs(v) - 0.25;  // variants 1, 2: nothing above 0
+          if ((i * Q + j) % 7 == 3) v = NAN;
+          if ((i * Q + j) % 5 == 1) v = -0.0;
+          if (variant == 2 && (i * Q + j) % 11 == 4) v = 0.0;
+        }
+      if (variant == 0) N.get()[P - 1][Q - 1] = N.get()[0][1] = 0.75;  // a tie in two lanes
+      double want = 0.0;
+      for (int i = 0; i < P; i++)
+        for (int j = 0; j < Q; j++)
+          if (want <= N.get()[i][j]) want = N.get()[i][j];
+      if (want == 0) want = 0.0;
+      const double m = vantile::max_coefficient(N.get(), H, W);
+      EXPECT_EQ(m, want) << H << "x" << W << " variant " << variant;
+      EXPECT_FALSE(std::signbit(m)) << H << "x" << W << " variant " << variant;
+    }
+  }
+}
+
 }  // namespace
