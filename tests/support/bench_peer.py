@@ -18,11 +18,12 @@ def peer_median(fn, elements):
     return statistics.median(x / number for x in times) * 1e9 / elements
 
 
-def ours(bench):
-    """Median time per item of every case of the benchmark program, in ns."""
+def ours(bench, extra=()):
+    """Median time per item of every case of the benchmark program, in ns;
+    extra arguments (say a --benchmark_filter) go to the program."""
     out = subprocess.run(
         [bench, "--benchmark_repetitions=%d" % REPS, "--benchmark_report_aggregates_only=true",
-         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+         "--benchmark_format=json", *extra], check=True, capture_output=True, text=True).stdout
     res = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") == "median":
