@@ -14,7 +14,11 @@
 // error of a packed transform scales with the larger of its two parts, and X
 // and Y may differ in scale by any factor. Every cell is the same sum up to
 // rounding; the work is about 2H+3W 1-D transforms, where transforming both
-// padded images and the product in full takes 3(P+Q), about 6(H+W).
+// padded images and the product in full takes 3(P+Q), about 6(H+W). Each
+// block of spectral columns goes from the two row spectra through the product
+// to its inverse in one go, so only the row spectra (H rows each) and the
+// product's half spectrum are ever stored, and the rows of the map go to a
+// consumer pair by pair (the stored map, or the normalized map of a run).
 #include "myfuns.h"
 
 #include <cstring>

@@ -20,9 +20,9 @@ coefficients to 1e-9 of the cell count (both from vantile_bench's counters).
 import json
 import math
 import os
-import statistics
 import subprocess
 import sys
+import tempfile
 
 for _v in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
     os.environ[_v] = "1"
@@ -89,13 +89,16 @@ def padded(Y, dtype):
 
 
 def ours(bench):
-    """Median ns per call and the counters of every BM_vantile_map case."""
-    out = subprocess.run(
-        [bench, "--benchmark_filter=BM_vantile_map/", "--benchmark_repetitions=%d" % REPS,
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
+    """Median ns per call and the counters of every BM_vantile_map case, read
+    from the program's JSON file output."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as f:
+        subprocess.run(
+            [bench, "--benchmark_filter=BM_vantile_map/", "--benchmark_repetitions=%d" % REPS,
+             "--benchmark_report_aggregates_only=true", "--benchmark_out=" + f.name,
+             "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL)
+        report = json.load(f)
     res = {}
-    for b in json.loads(out)["benchmarks"]:
+    for b in report["benchmarks"]:
         if b.get("aggregate_name") == "median":
             n = int(b["run_name"].split("/")[1])
             res[n] = (b["cpu_time"] * UNIT_NS[b["time_unit"]], b["max_coefficient"], b["sum_coefficients"])
