@@ -16,13 +16,19 @@ Peers, single thread, all on the same H x H images:
 - skimage match_template: the same padding, in double precision.
 The NumPy map must agree with ours: the maximum to 1e-9 and the sum of all
 coefficients to 1e-9 of the cell count (both from vantile_bench's counters).
+Ours and the peers are timed in alternating rounds (medians of REPS), so a
+change of load on a shared machine reaches both sides of a ratio. The growth
+rows divide our medians at H and 2H (BM_vantile_map, 64 to 1024) and set
+them against the ratio of N log N for N = H^2 pixels.
 """
 import json
 import math
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
+import timeit
 
 for _v in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
     os.environ[_v] = "1"
@@ -31,7 +37,7 @@ import numpy as np  # noqa: E402
 import scipy.fft  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tests/support"))
-from bench_peer import REPS, peer_median  # noqa: E402
+from bench_peer import REPS  # noqa: E402
 
 SIZES = (256, 512, 1024)
 GROWTH = (64, 128, 256, 512, 1024)
@@ -88,21 +94,37 @@ def padded(Y, dtype):
     return Z
 
 
-def ours(bench):
-    """Median ns per call and the counters of every BM_vantile_map case, read
-    from the program's JSON file output."""
+def ours(bench, pattern_filter, reps=REPS):
+    """Median ns per call and the counters of the BM_vantile_map cases that
+    match the filter, read from the program's JSON file output."""
     with tempfile.NamedTemporaryFile(suffix=".json") as f:
         subprocess.run(
-            [bench, "--benchmark_filter=BM_vantile_map/", "--benchmark_repetitions=%d" % REPS,
-             "--benchmark_report_aggregates_only=true", "--benchmark_out=" + f.name,
-             "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL)
+            [bench, "--benchmark_filter=" + pattern_filter, "--benchmark_repetitions=%d" % reps,
+             "--benchmark_out=" + f.name, "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL)
         report = json.load(f)
     res = {}
     for b in report["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            n = int(b["run_name"].split("/")[1])
-            res[n] = (b["cpu_time"] * UNIT_NS[b["time_unit"]], b["max_coefficient"], b["sum_coefficients"])
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        n = int(b["run_name"].split("/")[1])
+        res[n] = (b["cpu_time"] * UNIT_NS[b["time_unit"]], b["max_coefficient"], b["sum_coefficients"])
     return res
+
+
+def interleaved(bench, n, peers):
+    """Median ns per call of our map at size n and of every peer, timed in
+    REPS rounds that each run ours and then every peer once, so that a change
+    of load on the shared machine reaches all of them alike."""
+    number = {}
+    for label, fn in peers:
+        fn()  # warm up
+        number[label], _ = timeit.Timer(fn).autorange()
+    mine, theirs = [], {label: [] for label, _ in peers}
+    for _ in range(REPS):
+        mine.append(ours(bench, "BM_vantile_map/%d$" % n, 1)[n][0])
+        for label, fn in peers:
+            theirs[label].append(timeit.Timer(fn).timeit(number[label]) / number[label] * 1e9)
+    return statistics.median(mine), {label: statistics.median(t) for label, t in theirs.items()}
 
 
 def row(operation, size, ours_ns, peer, peer_value, unit="ns"):
@@ -115,12 +137,12 @@ def main():
     import cv2
     from skimage.feature import match_template
     cv2.setNumThreads(1)
-    mine = ours(bench)
+    mine = ours(bench, "BM_vantile_map/")  # every size, for the growth and the check
     failed = False
     for n in SIZES:
         X, Y = pattern(n, n, 1), pattern(n, n, 2)
         ref = numpy_map(X, Y)
-        t_ns, our_max, our_sum = mine[n]
+        _, our_max, our_sum = mine[n]
         cells = ref.size
         if abs(ref.max() - our_max) > 1e-9 or abs(ref.sum() - our_sum) > 1e-9 * cells:
             print("MISMATCH at %d: max %.12g vs ours %.12g, sum %.12g vs ours %.12g"
@@ -135,8 +157,9 @@ def main():
             ("OpenCV matchTemplate", lambda: cv2.matchTemplate(Y32, X32, cv2.TM_CCOEFF_NORMED)),
             ("skimage match_template", lambda: match_template(Y64, X)),
         ]
-        for label, fn in peers:
-            p_ns = peer_median(fn, 1)
+        t_ns, peer_ns = interleaved(bench, n, peers)
+        for label, _ in peers:
+            p_ns = peer_ns[label]
             row("vantile correlation", n, t_ns, label, p_ns)
             print("# %-24s %5d: ours %10.3f ms  peer %10.3f ms  ratio %.3f"
                   % (label, n, t_ns / 1e6, p_ns / 1e6, t_ns / p_ns), file=sys.stderr)
