@@ -120,6 +120,25 @@ inline double coefficient(double a, double l1, double l2, double inv_n, double T
   return den != 0 ? q : 0.0;
 }
 
+// The 2W-1 cells of a row from its band prefixes b1, b2 (W each): window j
+// is a prefix for j < W, else the total minus a prefix.
+inline void cells(const double *a, const double *b1, const double *b2, int w, double inv_n, double T, double sx,
+                  double *out)
+{
+  const double t1 = b1[w - 1], t2 = b2[w - 1];
+  for (int j = 0; j < w; j++) out[j] = coefficient(a[j], b1[j], b2[j], inv_n, T, sx);
+  for (int j = w; j < 2 * w - 1; j++) out[j] = coefficient(a[j], t1 - b1[j - w], t2 - b2[j - w], inv_n, T, sx);
+}
+
+// The same loops in 256-bit vectors where the processor has them: square
+// roots and divisions are correctly rounded at every width, so the cells are
+// the same bit for bit.
+[[gnu::target("avx2")]] void cells_avx2(const double *a, const double *b1, const double *b2, int w, double inv_n,
+                                        double T, double sx, double *out)
+{
+  cells(a, b1, b2, w, inv_n, T, sx, out);
+}
+
 }  // namespace
 
 void CoefficientRows::row(int i, const double *a, double *out)
@@ -134,10 +153,11 @@ void CoefficientRows::row(int i, const double *a, double *out)
     b1[c] += b1[c - 1];
     b2[c] += b2[c - 1];
   }
-  const double inv_n = inv_n_, T = T_, sx = sx_, t1 = b1[w - 1], t2 = b2[w - 1];
-  for (int j = 0; j < w; j++) out[j] = coefficient(a[j], b1[j], b2[j], inv_n, T, sx);
-  for (int j = w; j < 2 * w - 1; j++)
-    out[j] = coefficient(a[j], t1 - b1[j - w], t2 - b2[j - w], inv_n, T, sx);
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide)
+    cells_avx2(a, b1, b2, w, inv_n_, T_, sx_, out);
+  else
+    cells(a, b1, b2, w, inv_n_, T_, sx_, out);
 }
 
 }  // namespace vantile
