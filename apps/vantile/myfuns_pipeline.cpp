@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "myfuns_impl.hpp"
 
@@ -45,13 +46,21 @@ mat scaled(mat m, int e)
 // turn and the mirror put there.
 class NormalizedRows final : public MapRows {
  public:
-  NormalizedRows(mat X, mat Y, mat N)
-      : coef_(X, Y), N_(N), h_(height_of(Y)), w_(width_of(Y)), p_(2 * h_ - 1), q_(2 * w_ - 1), a_(vec_new(q_))
+  NormalizedRows(mat X, mat Y)
+      : X_(X), Y_(Y), h_(height_of(Y)), w_(width_of(Y)), p_(2 * h_ - 1), q_(2 * w_ - 1), a_(vec_new(q_))
   {
   }
   ~NormalizedRows() { vec_delete(a_); }
   NormalizedRows(const NormalizedRows &) = delete;
   NormalizedRows &operator=(const NormalizedRows &) = delete;
+
+  void begin() override
+  {
+    N_ = new_mat<double>(p_, q_);
+    coef_.emplace(X_, Y_);
+  }
+  // The normalized map, owned by the caller.
+  mat result() const { return N_; }
 
   void rows(int u, const cplx *s, bool pair) override
   {
@@ -67,13 +76,14 @@ class NormalizedRows final : public MapRows {
     double *a = a_;
     for (int j = 0; j < w_; j++) a[j] = part(s[w_ - 1 - j]);
     for (int j = w_; j < q_; j++) a[j] = part(s[w_ - 1 - j + q_]);
-    coef_.row(i, a, N_[i]);
+    coef_->row(i, a, N_[i]);
   }
 
-  CoefficientRows coef_;
-  mat N_;
+  mat X_, Y_;
   int h_, w_, p_, q_;
   vec a_;
+  mat N_ = nullptr;
+  std::optional<CoefficientRows> coef_;
 };
 
 }  // namespace
@@ -84,9 +94,9 @@ mat normalized_map(mat X, mat Y)
   mat Xs = ex ? scaled(X, ex) : X, Ys = ey ? scaled(Y, ey) : Y;
   mat N;
   if (!mat_is_void(X) && height_of(X) == height_of(Y) && width_of(X) == width_of(Y)) {
-    N = new_mat<double>(2 * height_of(X) - 1, 2 * width_of(X) - 1);
-    NormalizedRows rows(Xs, Ys, N);
+    NormalizedRows rows(Xs, Ys);
     correlation_rows(Xs, Ys, rows);
+    N = rows.result();
   } else {
     // Outside the run's domain: the public steps with their warnings.
     mat S = fourier_xcorr_with_norm2(Xs, Ys);

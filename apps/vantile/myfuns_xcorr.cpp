@@ -163,10 +163,11 @@ cmat cross_columns(cmat fx, cmat fy, int h, int w, int P)
   return g;
 }
 
-// Writes the rows of the raw map into S.
+// Writes the rows of the raw map into a new P x Q matrix.
 class StoreRows final : public MapRows {
  public:
-  explicit StoreRows(mat S) : S_(S), q_(width_of(S)) {}
+  StoreRows(int p, int q) : p_(p), q_(q) {}
+  void begin() override { S_ = new_mat<double>(p_, q_); }
   void rows(int u, const cplx *s, bool pair) override
   {
     double *s1 = S_[u];
@@ -177,9 +178,11 @@ class StoreRows final : public MapRows {
     }
   }
 
+  mat result() const { return S_; }
+
  private:
-  mat S_;
-  int q_;
+  int p_, q_;
+  mat S_ = nullptr;
 };
 
 mat real_parts(cmat c)
@@ -215,6 +218,7 @@ void correlation_rows(mat X, mat Y, MapRows &out)
   cmat g = cross_columns(fx, fy, H, W, P);
   cmat_delete(fx);
   cmat_delete(fy);
+  out.begin();
 
   // After the column pass each row u is the row spectrum of a real row, so
   // G[u][Q-l] = conj G[u][l]; rows u and u+1 go through one inverse transform
@@ -264,10 +268,9 @@ mat fourier_xcorr_with_norm2(mat X, mat Y)
   const int H = height_of(X), W = width_of(X), P = 2 * H - 1, Q = 2 * W - 1;
   if (mat_is_void(X)) return mat_new(0, 0);  // no pixel, no shift
   if (!same_extent("fourier_xcorr_with_norm2", X, Y)) return mat_new_zeros(P, Q);
-  mat S = new_mat<double>(P, Q);
-  StoreRows store(S);
+  StoreRows store(P, Q);
   correlation_rows(X, Y, store);
-  return S;
+  return store.result();
 }
 
 mat fourier_xcorr_with_norm(mat X, mat Y)

@@ -21,9 +21,12 @@ double max_coefficient(mat N, int H, int W);
 
 // Receives the rows of the raw circular map S of fourier_xcorr_with_norm2:
 // the real parts of s[0..Q-1] are row u, and when `pair` is set the
-// imaginary parts are row u+1. Rows come in order, u = 0, 2, 4, ...
+// imaginary parts are row u+1. Rows come in order, u = 0, 2, 4, ... begin()
+// comes first, once the image spectra are released, so storage taken there
+// does not add to theirs.
 class MapRows {
  public:
+  virtual void begin() = 0;
   virtual void rows(int u, const cplx *s, bool pair) = 0;
 
  protected:
