@@ -18,8 +18,9 @@ The NumPy map must agree with ours: the maximum to 1e-9 and the sum of all
 coefficients to 1e-9 of the cell count (both from vantile_bench's counters).
 Ours and the peers are timed in alternating rounds (medians of REPS), so a
 change of load on a shared machine reaches both sides of a ratio. The growth
-rows divide our medians at H and 2H (BM_vantile_map, 64 to 1024) and set
-them against the ratio of N log N for N = H^2 pixels.
+rows are medians over REPS rounds of all sizes of t(2H) / t(H) within a round
+(BM_vantile_map, 64 to 1024), set against the ratio of N log N for N = H^2
+pixels.
 """
 import json
 import math
@@ -95,19 +96,21 @@ def padded(Y, dtype):
 
 
 def ours(bench, pattern_filter, reps=REPS):
-    """Median ns per call and the counters of the BM_vantile_map cases that
-    match the filter, read from the program's JSON file output."""
+    """Median ns per call and the counters of the cases that match the
+    filter, by (case, size), read from the program's JSON file output."""
     with tempfile.NamedTemporaryFile(suffix=".json") as f:
         subprocess.run(
             [bench, "--benchmark_filter=" + pattern_filter, "--benchmark_repetitions=%d" % reps,
-             "--benchmark_out=" + f.name, "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL)
+             "--benchmark_out=" + f.name, "--benchmark_out_format=json"],
+            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         report = json.load(f)
     res = {}
     for b in report["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
-        n = int(b["run_name"].split("/")[1])
-        res[n] = (b["cpu_time"] * UNIT_NS[b["time_unit"]], b["max_coefficient"], b["sum_coefficients"])
+        case, n = b["run_name"].split("/")[:2]
+        res[case, int(n)] = (b["cpu_time"] * UNIT_NS[b["time_unit"]], b.get("max_coefficient"),
+                             b.get("sum_coefficients"))
     return res
 
 
@@ -121,7 +124,7 @@ def interleaved(bench, n, peers):
         number[label], _ = timeit.Timer(fn).autorange()
     mine, theirs = [], {label: [] for label, _ in peers}
     for _ in range(REPS):
-        mine.append(ours(bench, "BM_vantile_map/%d$" % n, 1)[n][0])
+        mine.append(ours(bench, "BM_vantile_map/%d$" % n, 1)["BM_vantile_map", n][0])
         for label, fn in peers:
             theirs[label].append(timeit.Timer(fn).timeit(number[label]) / number[label] * 1e9)
     return statistics.median(mine), {label: statistics.median(t) for label, t in theirs.items()}
@@ -137,12 +140,17 @@ def main():
     import cv2
     from skimage.feature import match_template
     cv2.setNumThreads(1)
-    mine = ours(bench, "BM_vantile_map/")  # every size, for the growth and the check
+    # Every size in REPS rounds: the counters for the check, and the growth
+    # t(2H) / t(H) of each round, whose median is the growth row.
+    # BM_vantile_side_dft, one 1-D transform of the side 2H-1, shows how much
+    # of the growth is the transforms' own.
+    rounds = [ours(bench, "BM_vantile_map/|BM_vantile_side_dft/", 1) for _ in range(REPS)]
+    mine = rounds[0]
     failed = False
     for n in SIZES:
         X, Y = pattern(n, n, 1), pattern(n, n, 2)
         ref = numpy_map(X, Y)
-        _, our_max, our_sum = mine[n]
+        _, our_max, our_sum = mine["BM_vantile_map", n]
         cells = ref.size
         if abs(ref.max() - our_max) > 1e-9 or abs(ref.sum() - our_sum) > 1e-9 * cells:
             print("MISMATCH at %d: max %.12g vs ours %.12g, sum %.12g vs ours %.12g"
@@ -165,10 +173,11 @@ def main():
                   % (label, n, t_ns / 1e6, p_ns / 1e6, t_ns / p_ns), file=sys.stderr)
     for h in GROWTH[:-1]:
         ideal = (4.0 * h * h * math.log(4.0 * h * h)) / (h * h * math.log(h * h))
-        growth = mine[2 * h][0] / mine[h][0]
+        growth = statistics.median(r["BM_vantile_map", 2 * h][0] / r["BM_vantile_map", h][0] for r in rounds)
+        dft = statistics.median(r["BM_vantile_side_dft", 2 * h][0] / r["BM_vantile_side_dft", h][0] for r in rounds)
         row("vantile correlation growth per doubling", "%d->%d" % (h, 2 * h), growth, "N log N ideal", ideal, "ratio")
-        print("# growth %4d->%-4d: %.3f (ideal %.3f, excess %.3f)" % (h, 2 * h, growth, ideal, growth / ideal),
-              file=sys.stderr)
+        print("# growth %4d->%-4d: %.3f (ideal %.3f, excess %.3f); twice the side's 1-D transform: %.3f"
+              % (h, 2 * h, growth, ideal, growth / ideal, 2 * dft), file=sys.stderr)
     if failed:
         sys.exit(1)
 
