@@ -11,9 +11,9 @@
 // size splits this way, without a limit on n.
 //
 // Twiddles never come from sin or cos in the kernels: spans up to N0 = 4096
-// read the per-stage table, longer spans multiply two entries of a per-size
-// coarse/fine table pair (both correctly rounded, so the product is within
-// about one ulp).
+// read the per-stage table, longer spans combine a coarse and a fine entry
+// of per-size tables (the coarse root carried to twice double precision, so
+// the combination is within little more than half an ulp).
 //
 // Everything here has internal linkage: the file is compiled once for any
 // processor and once for 256-bit vectors, and the two must not share code.
@@ -33,8 +33,9 @@ constexpr int kFftLeafLog2 = 10;
 
 inline cplx root_of(const BigRoots &r, size_t t)
 {
-  const cplx c = r.coarse[t >> r.b], f = r.fine[t & ((size_t(1) << r.b) - 1)];
-  return cplx{c.re * f.re - c.im * f.im, c.re * f.im + c.im * f.re};
+  const size_t c = t >> r.b;
+  const cplx h = r.coarse_hi[c], l = r.coarse_lo[c], d = r.fine_minus_one[t & ((size_t(1) << r.b) - 1)];
+  return cplx{h.re + (l.re + (h.re * d.re - h.im * d.im)), h.im + (l.im + (h.re * d.im + h.im * d.re))};
 }
 
 // One complex value (real part first) per v2d, two per v4d; GCC and Clang
