@@ -68,6 +68,17 @@ template <class V> inline V splat2(double a, double b)
   else return V{a, b, a, b};
 }
 
+// x with the sign of part P (0 real, 1 imaginary) of every complex value
+// flipped: the product by -1, without a multiplication's latency.
+template <int P, class V> inline V flip_sign(V x)
+{
+  constexpr long long s = (long long)(1ULL << 63);
+  typedef long long m2 __attribute__((vector_size(16)));
+  typedef long long m4 __attribute__((vector_size(32)));
+  if constexpr (lanes<V> == 1) return (V)((m2)x ^ (P ? m2{0, s} : m2{s, 0}));
+  else return (V)((m4)x ^ (P ? m4{0, s, 0, s} : m4{s, 0, s, 0}));
+}
+
 // Twiddles as the vectors (w.re, w.re) and (-w.im, w.im), one w per lane.
 template <class V> struct Twiddle {
   V re, im;
@@ -84,8 +95,7 @@ template <bool Inv, class V> inline V twiddle_mul(V x, Twiddle<V> w)
 // -i x (forward) or +i x (inverse); the factors +-1 are exact.
 template <bool Inv, class V> inline V times_i(V x)
 {
-  if constexpr (Inv) return swap_parts(x) * splat2<V>(-1.0, 1.0);
-  else return swap_parts(x) * splat2<V>(1.0, -1.0);
+  return flip_sign<Inv ? 0 : 1>(swap_parts(x));
 }
 
 // The butterfly of dif4 on four values in registers (storage order);
