@@ -544,7 +544,7 @@ template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(c
   const int shift = kFftLog2N0 - n, len = 1 << n;
   const int *perm = fft_perm;
   const int blocks_end = lanes<V> == 2 ? len / 2 : len;
-  auto put = [dst, len](int j, const V *y, int count) {
+  auto put = [=](int j, const V *y, int count) {
     for (int k = 0; k < count; k++) {
       if constexpr (lanes<V> == 1) {
         store(dst + j + k, y[k]);
