@@ -6,67 +6,146 @@
 // computed as a circular one of size M >= 2L (the offsets k - n in h[0..L-1] and
 // the mirrored tail h[M-L+1..M-1] never overlap), its spectra multiplied in the
 // kernels' scrambled order.
+//
+// Accuracy: the short sums and the chirp filters are formed in long double
+// and rounded to double once, so that the only double roundings left are
+// those of the data path itself (one product before and after the
+// convolution, and the two FFTs of size M).
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 #include "containers/alloc.hpp"
+#include "containers/vec.h"
 #include "fourier/fft.h"
 #include "fourier/fft_impl.hpp"
 
 namespace zx::detail {
 
-// X[k] = sum_n x[n] R[a], with a = -nk mod L (forward) or nk mod L (inverse)
-// advanced by addition, never through a product n k. Not scaled.
+inline constexpr long double kPiLong = 3.14159265358979323846264338327950288L;
+
+struct ldcplx {
+  long double re, im;
+};
+
+// e^(+2 pi i k/L) for 2 <= L <= kDftDirectMax, k < L, in long double: built
+// once, by the first caller (concurrent first callers wait), never released.
+struct DirectRoots {
+  long double c[kDftDirectMax + 1][kDftDirectMax];
+  long double s[kDftDirectMax + 1][kDftDirectMax];
+};
+
+inline const DirectRoots &direct_roots()
+{
+  static const DirectRoots table = [] {
+    DirectRoots t{};
+    for (int len = 2; len <= kDftDirectMax; len++)
+      for (int k = 0; k < len; k++) {
+        const long double a = (2 * k) * kPiLong / len;
+        t.c[len][k] = cosl(a);
+        t.s[len][k] = sinl(a);
+      }
+    return t;
+  }();
+  return table;
+}
+
+// X[k] = sum_n x[n] e^(-+2 pi i nk/L), summed from n = 0 upward in long double
+// with the root index a = -nk mod L (forward) or nk mod L (inverse) advanced
+// by addition, never through a product n k. The inverse divides by L before
+// the one rounding to double. 2 <= L <= kDftDirectMax.
 template <bool Inv> cplx *direct_dft(const cplx *x)
 {
   const int len = length_of(x);
-  const cplx *R = dft_roots[len];
+  const DirectRoots &R = direct_roots();
+  const long double *C = R.c[len], *S = R.s[len];
+  long double xr[kDftDirectMax], xi[kDftDirectMax];
+  for (int n = 0; n < len; n++) xr[n] = x[n].re, xi[n] = x[n].im;
   cplx *X = new_vec<cplx>(len, len);
   for (int k = 0; k < len; k++) {
     const int step = Inv ? k : len - k;
-    cplx acc = cplx_0;
+    long double re = 0, im = 0;
     for (int n = 0, a = 0; n < len; n++) {
-      acc = cadd(acc, cmul(x[n], R[a]));
+      re += xr[n] * C[a] - xi[n] * S[a];
+      im += xr[n] * S[a] + xi[n] * C[a];
       a += step;
       if (a >= len) a -= len;
     }
-    X[k] = acc;
+    if (Inv) re /= len, im /= len;
+    X[k] = cplx{double(re), double(im)};
   }
   return X;
 }
 
-// Below this FFT size the upper half of the work vector is zeroed and
-// transformed as it is; from it on the forward kernel takes it as zeros.
-inline constexpr int kHalfZeroLog2 = 3;
-
-// The shared end of Bluestein and the chirp-z transform: y (M = 2^m values,
-// premultiplied, from zero_extended) circularly convolved with the filter
-// spectrum H (already transformed, scrambled order), then y[0] scaled by s
-// and y[n] by post[n] for 1 <= n < len. Returns y cut to len values.
-inline cplx *chirp_finish(cplx *y, const cplx *H, int m, const cplx *post, double s, int len)
+// out[j] = e^(sign i pi j/d) for j < count, in long double. The cosine and
+// sine (slow in long double) are taken once per block of kRootBlock values
+// and for the offsets inside a block; each value is one product of the two,
+// a few units of the last place of long double off the exact root.
+inline constexpr size_t kRootBlock = 64;
+inline void pi_fraction_roots(ldcplx *out, size_t count, int sign, long double d)
 {
-  if (m >= kHalfZeroLog2) fft_kernels().forward_half_zero(y, m);
-  else fft_forward(y, m);
-  fft_kernels().inverse_times(y, H, m);  // the product y * H runs inside the first stage
-  y[0] = cscale(y[0], s);
-  fft_kernels().multiply(y + 1, y + 1, post + 1, len - 1);
-  return _cvec_set_length(y, len);
+  const auto root = [sign, d](size_t j) {
+    const long double a = (long double)j * kPiLong / d;
+    return ldcplx{cosl(a), sign * sinl(a)};
+  };
+  ldcplx fine[kRootBlock];
+  for (size_t j = 0; j < kRootBlock && j < count; j++) fine[j] = root(j);
+  for (size_t q = 0; q < count; q += kRootBlock) {
+    const ldcplx c = q == 0 ? ldcplx{1, 0} : root(q);
+    for (size_t j = 0; j < kRootBlock && q + j < count; j++)
+      out[q + j] = ldcplx{c.re * fine[j].re - c.im * fine[j].im, c.re * fine[j].im + c.im * fine[j].re};
+  }
 }
 
-// Work vector of M = 2^m >= 2 length(x) values: x (times pre[n] for n >= 1
-// when pre is given) followed by zeros. From 2^kHalfZeroLog2 values on, the
-// upper half is left for chirp_finish, which writes it before reading it.
-inline cplx *zero_extended(const cplx *x, int m, const cplx *pre)
+// A vector of n long double complex values, not initialised, released with
+// release_long.
+inline ldcplx *new_long(size_t n) { return new_vec<ldcplx>(int(n), int(n)); }
+// The header in front of a vector does not depend on its element type.
+inline void release_long(ldcplx *v) { cvec_delete(reinterpret_cast<cplx *>(v)); }
+
+// Forward transform of 2^m long double values in place, natural order in,
+// bit-reversed order out (radix 2, decimation in frequency). Used once per
+// chirp filter, so it is plain rather than fast.
+inline void long_double_fft(ldcplx *p, int m)
 {
-  const int len = length_of(x), M = 1 << m;
+  const size_t M = size_t(1) << m, half_len = M / 2;
+  ldcplx *w = new_long(half_len);
+  // w[k] = e^(-2 pi i k/M); the second quarter is the first turned by -i.
+  const size_t quarter = M >= 4 ? M / 4 : half_len;
+  pi_fraction_roots(w, quarter, -1, (long double)half_len);
+  for (size_t k = quarter; k < half_len; k++) w[k] = ldcplx{w[k - quarter].im, -w[k - quarter].re};
+  for (size_t half = half_len, step = 1; half >= 1; half /= 2, step *= 2)
+    for (size_t b = 0; b < M; b += 2 * half)
+      for (size_t i = 0; i < half; i++) {
+        const ldcplx u = p[b + i], v = p[b + i + half], t = w[i * step];
+        const long double dr = u.re - v.re, di = u.im - v.im;
+        p[b + i] = ldcplx{u.re + v.re, u.im + v.im};
+        p[b + i + half] = ldcplx{dr * t.re - di * t.im, dr * t.im + di * t.re};
+      }
+  release_long(w);
+}
+
+// Work vector rows of the convolution: M = 2^m values. Below 2^kHalfZeroLog2
+// values the upper half is zeroed and transformed as it is; from it on the
+// forward kernel takes it as zeros and does not read it.
+inline constexpr int kHalfZeroLog2 = 3;
+
+// out[n] = c[n] * (circular convolution of c x (zero-extended to M = 2^m)
+// with the filter whose spectrum is H)[n] for n < len: H is in the kernels'
+// scrambled order and carries the scale that the inverse FFT leaves out.
+// work holds M values and may not overlap x, c, H or out.
+inline void chirp_convolve(cplx *out, const cplx *x, const cplx *c, const cplx *H, int len, int m, cplx *work)
+{
+  const int M = 1 << m;
+  const FftKernels &k = fft_kernels();
+  k.multiply(work, x, c, len);
   const int zeros_end = m >= kHalfZeroLog2 ? M / 2 : M;
-  cplx *y = new_vec<cplx>(M, M);
-  y[0] = x[0];
-  if (pre)
-    fft_kernels().multiply(y + 1, x + 1, pre + 1, len - 1);
-  else
-    for (int i = 1; i < len; i++) y[i] = x[i];
-  for (int i = len; i < zeros_end; i++) y[i] = cplx_0;
-  return y;
+  for (int i = len; i < zeros_end; i++) work[i] = cplx_0;
+  if (m >= kHalfZeroLog2) k.forward_half_zero(work, m);
+  else k.forward(work, m);
+  k.inverse_times(work, H, m);  // the product with H runs inside the first stage
+  k.multiply(out, work, c, len);
 }
 
 }  // namespace zx::detail

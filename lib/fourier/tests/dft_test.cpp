@@ -230,3 +230,34 @@ TEST(ZxFdft, FftSizeIsTwiceTheNextPowerOfTwo)
                           {1023, 2048}, {4095, 8192}, {4097, 16384}};
   for (auto &c : cases) EXPECT_EQ(1 << zx::detail::doubled_pow2_log2(c[0]), c[1]) << c[0];
 }
+
+// Error level, forward and inverse, pooled over several random inputs: the
+// short sums round each value once, and Bluestein's method adds little to
+// the error of its two FFTs. Double sums over root tables rounded to double,
+// and a chirp filter rounded and transformed in double, give 1.5 to 8 times
+// these errors and fail the bounds.
+TEST(ZxDft, ErrorStaysNearRounding)
+{
+  struct Case {
+    int len;
+    double bound;
+  };
+  std::vector<Case> cases;
+  for (int len = 3; len <= 15; len++)
+    if (len & (len - 1)) cases.push_back({len, 1e-16});
+  for (int len : {1021, 2047, 4095}) cases.push_back({len, 6e-16});
+  for (const Case &c : cases) {
+    const int seeds = c.len < 100 ? 40 : 2;
+    double fwd = 0, inv = 0;
+    for (int i = 0; i < seeds; i++) {
+      owned_cvec x = random_cvec(c.len, 7000 + 100 * c.len + i);
+      owned_cvec X{zx_dft(x.get())}, Xi{zx_idft(x.get())};
+      const double ef = rel_rms_vs_direct(X.get(), x.get(), c.len, -1, 1, kAllBins);
+      const double ei = rel_rms_vs_direct(Xi.get(), x.get(), c.len, +1, c.len, kAllBins);
+      fwd += ef * ef / seeds;
+      inv += ei * ei / seeds;
+    }
+    EXPECT_LT(std::sqrt(fwd), c.bound) << c.len;
+    EXPECT_LT(std::sqrt(inv), c.bound) << c.len;
+  }
+}
