@@ -7,10 +7,10 @@
 // the mirrored tail h[M-L+1..M-1] never overlap), its spectra multiplied in the
 // kernels' scrambled order.
 //
-// Accuracy: the short sums and the chirp filters are formed in long double
-// and rounded to double once, so that the only double roundings left are
-// those of the data path itself (one product before and after the
-// convolution, and the two FFTs of size M).
+// Accuracy: the short sums read roots rounded once from long double, and
+// the chirp filters are formed and transformed in long double and rounded
+// once, so that the double roundings left are those of the data path itself
+// (one product before and after the convolution, and the two FFTs of M).
 #pragma once
 
 #include <cmath>
@@ -29,11 +29,12 @@ struct ldcplx {
   long double re, im;
 };
 
-// e^(+2 pi i k/L) for 2 <= L <= kDftDirectMax, k < L, in long double: built
-// once, by the first caller (concurrent first callers wait), never released.
+// cos and sin of 2 pi k/L for 2 <= L <= kDftDirectMax, k < L, each formed in
+// long double and rounded once: built by the first caller (concurrent first
+// callers wait), never released.
 struct DirectRoots {
-  long double c[kDftDirectMax + 1][kDftDirectMax];
-  long double s[kDftDirectMax + 1][kDftDirectMax];
+  double c[kDftDirectMax + 1][kDftDirectMax];
+  double s[kDftDirectMax + 1][kDftDirectMax];
 };
 
 inline const DirectRoots &direct_roots()
@@ -43,37 +44,52 @@ inline const DirectRoots &direct_roots()
     for (int len = 2; len <= kDftDirectMax; len++)
       for (int k = 0; k < len; k++) {
         const long double a = (2 * k) * kPiLong / len;
-        t.c[len][k] = cosl(a);
-        t.s[len][k] = sinl(a);
+        t.c[len][k] = double(cosl(a));
+        t.s[len][k] = double(sinl(a));
       }
     return t;
   }();
   return table;
 }
 
-// X[k] = sum_n x[n] e^(-+2 pi i nk/L), summed from n = 0 upward in long double
-// with the root index a = -nk mod L (forward) or nk mod L (inverse) advanced
-// by addition, never through a product n k. The inverse divides by L before
-// the one rounding to double. 2 <= L <= kDftDirectMax.
+// X[k] = sum_n x[n] e^(-+2 pi i nk/L) over the pairs n, L - n: with
+// a_n = x[n] + x[L-n] and b_n = x[n] - x[L-n], the pair adds a_n cos -+ i b_n
+// sin (angle 2 pi nk/L), x[L/2] adds (-1)^k x[L/2] for even L. The root
+// index nk mod L is advanced by addition, never through a product n k.
+// Half the products of the plain sum, and half its roundings. The inverse
+// divides by L. 2 <= L <= kDftDirectMax.
 template <bool Inv> cplx *direct_dft(const cplx *x)
 {
-  const int len = length_of(x);
+  const int len = length_of(x), pairs = (len - 1) / 2;
   const DirectRoots &R = direct_roots();
-  const long double *C = R.c[len], *S = R.s[len];
-  long double xr[kDftDirectMax], xi[kDftDirectMax];
-  for (int n = 0; n < len; n++) xr[n] = x[n].re, xi[n] = x[n].im;
+  const double *C = R.c[len], *S = R.s[len];
+  cplx a[kDftDirectMax / 2], b[kDftDirectMax / 2];
+  for (int n = 1; n <= pairs; n++) {
+    a[n - 1] = cadd(x[n], x[len - n]);
+    b[n - 1] = csub(x[n], x[len - n]);
+  }
+  const bool even = (len & 1) == 0;
+  const cplx mid = even ? x[len / 2] : cplx_0;
   cplx *X = new_vec<cplx>(len, len);
   for (int k = 0; k < len; k++) {
-    const int step = Inv ? k : len - k;
-    long double re = 0, im = 0;
-    for (int n = 0, a = 0; n < len; n++) {
-      re += xr[n] * C[a] - xi[n] * S[a];
-      im += xr[n] * S[a] + xi[n] * C[a];
-      a += step;
-      if (a >= len) a -= len;
+    double re = x[0].re, im = x[0].im, sre = 0, sim = 0;
+    for (int n = 0, j = 0; n < pairs; n++) {
+      j += k;
+      if (j >= len) j -= len;
+      re += a[n].re * C[j];
+      im += a[n].im * C[j];
+      // -i b s forwards, +i b s backwards.
+      if (Inv) sre -= b[n].im * S[j], sim += b[n].re * S[j];
+      else sre += b[n].im * S[j], sim -= b[n].re * S[j];
     }
+    if (even) {
+      if (k & 1) re -= mid.re, im -= mid.im;
+      else re += mid.re, im += mid.im;
+    }
+    re += sre;
+    im += sim;
     if (Inv) re /= len, im /= len;
-    X[k] = cplx{double(re), double(im)};
+    X[k] = cplx{re, im};
   }
   return X;
 }
