@@ -121,25 +121,40 @@ inline ldcplx *new_long(size_t n) { return new_vec<ldcplx>(int(n), int(n)); }
 inline void release_long(ldcplx *v) { cvec_delete(reinterpret_cast<cplx *>(v)); }
 
 // Forward transform of 2^m long double values in place, natural order in,
-// bit-reversed order out (radix 2, decimation in frequency). Used once per
+// bit-reversed order out (decimation in frequency, radix 4 and one radix-2
+// stage for odd m: the same order as radix 2 throughout). Used once per
 // chirp filter, so it is plain rather than fast.
 inline void long_double_fft(ldcplx *p, int m)
 {
-  const size_t M = size_t(1) << m, half_len = M / 2;
-  ldcplx *w = new_long(half_len);
-  // w[k] = e^(-2 pi i k/M); the second quarter is the first turned by -i.
-  const size_t quarter = M >= 4 ? M / 4 : half_len;
-  pi_fraction_roots(w, quarter, -1, (long double)half_len);
-  for (size_t k = quarter; k < half_len; k++) w[k] = ldcplx{w[k - quarter].im, -w[k - quarter].re};
-  for (size_t half = half_len, step = 1; half >= 1; half /= 2, step *= 2)
-    for (size_t b = 0; b < M; b += 2 * half)
-      for (size_t i = 0; i < half; i++) {
-        const ldcplx u = p[b + i], v = p[b + i + half], t = w[i * step];
-        const long double dr = u.re - v.re, di = u.im - v.im;
-        p[b + i] = ldcplx{u.re + v.re, u.im + v.im};
-        p[b + i + half] = ldcplx{dr * t.re - di * t.im, dr * t.im + di * t.re};
-      }
-  release_long(w);
+  const size_t M = size_t(1) << m;
+  const auto mul = [](ldcplx a, ldcplx b) { return ldcplx{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; };
+  const auto add = [](ldcplx a, ldcplx b) { return ldcplx{a.re + b.re, a.im + b.im}; };
+  const auto sub = [](ldcplx a, ldcplx b) { return ldcplx{a.re - b.re, a.im - b.im}; };
+  if (M >= 4) {
+    // w[k] = e^(-2 pi i k/M) for k < M; each quarter is the one before turned by -i.
+    ldcplx *w = new_long(M);
+    const size_t quarter = M / 4;
+    pi_fraction_roots(w, quarter, -1, (long double)(M / 2));
+    for (size_t k = quarter; k < M; k++) w[k] = ldcplx{w[k - quarter].im, -w[k - quarter].re};
+    for (size_t q = quarter, step = 1; q >= 1; q /= 4, step *= 4)
+      for (size_t b = 0; b < M; b += 4 * q)
+        for (size_t i = 0; i < q; i++) {
+          ldcplx *x = p + b + i;
+          const ldcplx y0 = add(x[0], x[2 * q]), y1 = sub(x[0], x[2 * q]), y2 = add(x[q], x[3 * q]);
+          const ldcplx d = sub(x[q], x[3 * q]), y3{d.im, -d.re};  // -i (x1 - x3)
+          x[0] = add(y0, y2);
+          x[q] = mul(sub(y0, y2), w[2 * i * step]);
+          x[2 * q] = mul(add(y1, y3), w[i * step]);
+          x[3 * q] = mul(sub(y1, y3), w[3 * i * step]);
+        }
+    release_long(w);
+  }
+  if (m & 1)
+    for (size_t b = 0; b < M; b += 2) {
+      const ldcplx u = p[b], v = p[b + 1];
+      p[b] = add(u, v);
+      p[b + 1] = sub(u, v);
+    }
 }
 
 // Work vector rows of the convolution: M = 2^m values. Below 2^kHalfZeroLog2
