@@ -18,8 +18,10 @@ namespace {
 // filter spectrum H (M values, scrambled order, times the scale).
 struct ChirpPlan {
   int len = 0;
-  cvec c = nullptr;
-  cvec H = nullptr;
+  cplx *c = nullptr;
+  cplx *H = nullptr;
+  cvec c_block = nullptr;
+  cvec H_block = nullptr;
 };
 
 // The plans of the last few lengths per direction, built on first use of a
@@ -34,15 +36,16 @@ constexpr int kMaxKeptLog2 = 16;
 
 void release_plan(ChirpPlan &plan)
 {
-  cvec_delete(plan.c);
-  cvec_delete(plan.H);
+  cvec_delete(plan.c_block);
+  cvec_delete(plan.H_block);
   plan = ChirpPlan{};
 }
 
 struct KeptPlans {
   ChirpPlan slots[2][kPlanSlots];
   int next_slot[2] = {0, 0};
-  cvec work = nullptr;
+  cvec work_block = nullptr;
+  cplx *work = nullptr;
   int work_log2 = 0;
   // Leaves empty slots behind, so a transform that runs later in this thread
   // (from a destructor of its own) builds its plan again.
@@ -51,23 +54,24 @@ struct KeptPlans {
     for (auto &dir : slots)
       for (ChirpPlan &p : dir)
         if (p.len) release_plan(p);
-    if (work) cvec_delete(work);
+    if (work_block) cvec_delete(work_block);
+    work_block = nullptr;
     work = nullptr;
     work_log2 = 0;
   }
 };
 thread_local KeptPlans kept_plans;
 
-// A work vector of 2^m values: the thread's own up to 2^kMaxKeptLog2 values,
-// else a new one that the caller releases (*owned).
-cvec work_vector(int m, cvec *owned)
+// Work space of 2^m values: the thread's own up to 2^kMaxKeptLog2 values,
+// else a new block that the caller releases (*owned).
+cplx *work_vector(int m, cvec *owned)
 {
   *owned = nullptr;
-  if (m > kMaxKeptLog2) return *owned = new_vec<cplx>(1 << m, 1 << m);
+  if (m > kMaxKeptLog2) return new_line_aligned(1 << m, owned);
   KeptPlans &kept = kept_plans;
   if (kept.work_log2 < m) {
-    if (kept.work) cvec_delete(kept.work);
-    kept.work = new_vec<cplx>(1 << m, 1 << m);
+    if (kept.work_block) cvec_delete(kept.work_block);
+    kept.work = new_line_aligned(1 << m, &kept.work_block);
     kept.work_log2 = m;
   }
   return kept.work;
@@ -83,7 +87,8 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
   const int M = 1 << m;
   const long double s = inv ? 1.0L / ((long double)M * len) : 1.0L / M;
   const bool exact = m <= kMaxKeptLog2;
-  cvec c = new_vec<cplx>(len, len), H = new_vec<cplx>(M, M);
+  cvec c_block, H_block;
+  cplx *c = new_line_aligned(len, &c_block), *H = new_line_aligned(M, &H_block);
   ldcplx *h = exact ? new_long(size_t(M)) : nullptr;
   ldcplx *roots = new_long(size_t(len));
   pi_fraction_roots(roots, size_t(len), inv ? -1 : 1, (long double)len);
@@ -117,7 +122,7 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
     const double sd = double(s);
     for (int i = 0; i < M; i++) H[i] = cscale(H[i], sd);
   }
-  plan = ChirpPlan{len, c, H};
+  plan = ChirpPlan{len, c, H, c_block, H_block};
 }
 
 cvec bluestein(cvec x, bool inv)
@@ -145,7 +150,7 @@ cvec bluestein(cvec x, bool inv)
     build_plan(local, len, inv, m);
   }
   cvec owned;
-  cvec work = work_vector(m, &owned);
+  cplx *work = work_vector(m, &owned);
   cvec y = new_vec<cplx>(len, len);
   chirp_convolve(y, x, plan->c, plan->H, len, m, work);
   if (owned) cvec_delete(owned);
@@ -241,7 +246,7 @@ cvec zx_fzt(cvec x, cplx z)
   fft_forward(H, m);
   for (int i = 0; i < M; i++) H[i] = cscale(H[i], s);
   cvec owned;
-  cvec work = work_vector(m, &owned);
+  cplx *work = work_vector(m, &owned);
   cvec Y = new_vec<cplx>(len, len);
   chirp_convolve(Y, x, w, H, len, m, work);
   if (owned) cvec_delete(owned);

@@ -157,6 +157,17 @@ inline void long_double_fft(ldcplx *p, int m)
     }
 }
 
+// n values starting on a 64-byte line, so that no vector load of the
+// kernels straddles two lines: *block is the vector that holds them, to be
+// released with cvec_delete.
+inline cplx *new_line_aligned(int n, cvec *block)
+{
+  constexpr uintptr_t kLine = 64;
+  *block = new_vec<cplx>(n + 3, n + 3);  // element 0 is 16-byte aligned
+  const uintptr_t at = (reinterpret_cast<uintptr_t>(*block) + kLine - 1) & ~(kLine - 1);
+  return reinterpret_cast<cplx *>(at);
+}
+
 // Work vector rows of the convolution: M = 2^m values. Below 2^kHalfZeroLog2
 // values the upper half is zeroed and transformed as it is; from it on the
 // forward kernel takes it as zeros and does not read it.
