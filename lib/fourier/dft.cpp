@@ -92,7 +92,9 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
   ldcplx *h = exact ? new_long(size_t(M)) : nullptr;
   ldcplx *roots = new_long(size_t(len));
   pi_fraction_roots(roots, size_t(len), inv ? -1 : 1, (long double)len);
+  // The filter carries the scale, which the transform passes on to H.
   const auto put = [&](int i, ldcplx q) {
+    q = ldcplx{q.re * s, q.im * s};
     if (exact) h[i] = q;
     else H[i] = cplx{double(q.re), double(q.im)};
   };
@@ -113,14 +115,12 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
   release_long(roots);
   if (exact) {
     long_double_fft(h, m);
-    for (int i = 0; i < M; i++) H[i] = cplx{double(h[i].re * s), double(h[i].im * s)};
+    for (int i = 0; i < M; i++) H[i] = cplx{double(h[i].re), double(h[i].im)};
     release_long(h);
     bitrev_permute(H, m);  // to natural order, then to the kernels' order
     _ifft_mangle(H, m);
   } else {
     fft_forward(H, m);
-    const double sd = double(s);
-    for (int i = 0; i < M; i++) H[i] = cscale(H[i], sd);
   }
   plan = ChirpPlan{len, c, H, c_block, H_block};
 }
