@@ -18,9 +18,9 @@ namespace {
 // filter spectrum H (M values, scrambled order, times the scale).
 struct ChirpPlan {
   int len = 0;
-  cplx *c = nullptr;
+  ChirpFactors f{};
   cplx *H = nullptr;
-  cvec c_block = nullptr;
+  cvec f_block = nullptr;
   cvec H_block = nullptr;
 };
 
@@ -29,14 +29,14 @@ struct ChirpPlan {
 // work vector for the convolution. Each thread keeps its own, releases them
 // when it ends and never replaces a plan while a call of its own reads it,
 // so no call takes a lock. Longer plans and their work vectors are built per
-// call, so a thread keeps at most 13 MiB (8 plans of at most 2^16 filter
-// values and 2^15 factors, and a work vector of 2^16 values).
+// call, so a thread keeps at most 21 MiB (8 plans of at most 2^16 filter
+// values and 3 x 2^15 factors, and a work vector of 2^16 values).
 constexpr int kPlanSlots = 4;
 constexpr int kMaxKeptLog2 = 16;
 
 void release_plan(ChirpPlan &plan)
 {
-  cvec_delete(plan.c_block);
+  cvec_delete(plan.f_block);
   cvec_delete(plan.H_block);
   plan = ChirpPlan{};
 }
@@ -87,11 +87,17 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
   const int M = 1 << m;
   const long double s = inv ? 1.0L / ((long double)M * len) : 1.0L / M;
   const bool exact = m <= kMaxKeptLog2;
-  cvec c_block, H_block;
-  cplx *c = new_line_aligned(len, &c_block), *H = new_line_aligned(M, &H_block);
+  // c, and for the halved convolutions d and e, one after the other, each
+  // from a line start.
+  const bool halved = m > kSplitAboveLog2;
+  const int stride = (len + 3) & ~3;
+  cvec f_block, H_block;
+  cplx *c = new_line_aligned(halved ? 3 * stride : len, &f_block), *H = new_line_aligned(M, &H_block);
+  cplx *d = halved ? c + stride : nullptr, *e = halved ? c + 2 * stride : nullptr;
   ldcplx *h = exact ? new_long(size_t(M)) : nullptr;
-  ldcplx *roots = new_long(size_t(len));
+  ldcplx *roots = new_long(size_t(len)), *twiddles = halved ? new_long(size_t(len)) : nullptr;
   pi_fraction_roots(roots, size_t(len), inv ? -1 : 1, (long double)len);
+  if (halved) pi_fraction_roots(twiddles, size_t(len), -1, (long double)(M / 2));
   // The filter carries the scale, which the transform passes on to H.
   const auto put = [&](int i, ldcplx q) {
     q = ldcplx{q.re * s, q.im * s};
@@ -100,7 +106,14 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
   };
   for (int i = 0; i < M; i++) put(i, ldcplx{0, 0});
   put(0, ldcplx{1, 0});
-  c[0] = cplx_1;
+  const auto set_factors = [&](int n, ldcplx cn) {
+    c[n] = cplx{double(cn.re), double(cn.im)};
+    if (!halved) return;
+    const ldcplx t = twiddles[n];
+    d[n] = cplx{double(cn.re * t.re - cn.im * t.im), double(cn.re * t.im + cn.im * t.re)};
+    e[n] = cplx{double(cn.re * t.re + cn.im * t.im), double(cn.im * t.re - cn.re * t.im)};
+  };
+  set_factors(0, ldcplx{1, 0});
   const int64_t two_len = 2 * int64_t(len);
   int64_t r = 0;
   for (int n = 1; n < len; n++) {
@@ -110,9 +123,10 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
     if (r >= len) q = ldcplx{-q.re, -q.im};
     put(n, q);
     put(M - n, q);
-    c[n] = cplx{double(q.re), -double(q.im)};
+    set_factors(n, ldcplx{q.re, -q.im});
   }
   release_long(roots);
+  if (twiddles) release_long(twiddles);
   if (exact) {
     long_double_fft(h, m);
     for (int i = 0; i < M; i++) H[i] = cplx{double(h[i].re), double(h[i].im)};
@@ -122,7 +136,7 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
   } else {
     fft_forward(H, m);
   }
-  plan = ChirpPlan{len, c, H, c_block, H_block};
+  plan = ChirpPlan{len, ChirpFactors{c, d, e}, H, f_block, H_block};
 }
 
 cvec bluestein(cvec x, bool inv)
@@ -152,7 +166,7 @@ cvec bluestein(cvec x, bool inv)
   cvec owned;
   cplx *work = work_vector(m, &owned);
   cvec y = new_vec<cplx>(len, len);
-  chirp_convolve(y, x, plan->c, plan->H, len, m, work);
+  chirp_convolve(y, x, plan->f, plan->H, len, m, work);
   if (owned) cvec_delete(owned);
   if (plan == &local) release_plan(local);
   return y;
@@ -233,22 +247,27 @@ cvec zx_fzt(cvec x, cplx z)
   fft_init();
   const int m = doubled_pow2_log2(len), M = 1 << m;
   const double s = 1.0 / double(M), r = cnorm(z), phi = cang(z);
-  // The filter 1/w (its spectrum scaled by 1/M, exactly) and the factors w.
-  cvec H = new_vec<cplx>(M, M), w = new_vec<cplx>(len, len);
+  // The filter 1/w (its spectrum scaled by 1/M, exactly), the factors w and
+  // w times the twiddles e^(-+2 pi i n/M).
+  cvec H = new_vec<cplx>(M, M), w = new_vec<cplx>(3 * len, 3 * len);
+  cplx *wd = w + len, *we = w + 2 * len;
   for (int i = 0; i < M; i++) H[i] = cplx_0;
   H[0] = cplx_1;
-  w[0] = cplx_1;
-  for (int n = 1; n < len; n++) {
+  for (int n = 0; n < len; n++) {
     const double e = double(n) * double(n) / 2;
-    w[n] = cscale(cplx{std::cos(phi * e), std::sin(phi * e)}, std::pow(r, e));
-    H[n] = H[M - n] = cinv(w[n]);
+    w[n] = n == 0 ? cplx_1 : cscale(cplx{std::cos(phi * e), std::sin(phi * e)}, std::pow(r, e));
+    if (n > 0) H[n] = H[M - n] = cinv(w[n]);
+    const double t = (2.0 * double(n) * ZX_PI) / double(M);
+    const cplx tw{std::cos(t), -std::sin(t)};
+    wd[n] = cmul(w[n], tw);
+    we[n] = cmul(w[n], cconj(tw));
   }
   fft_forward(H, m);
   for (int i = 0; i < M; i++) H[i] = cscale(H[i], s);
   cvec owned;
   cplx *work = work_vector(m, &owned);
   cvec Y = new_vec<cplx>(len, len);
-  chirp_convolve(Y, x, w, H, len, m, work);
+  chirp_convolve(Y, x, ChirpFactors{w, wd, we}, H, len, m, work);
   if (owned) cvec_delete(owned);
   cvec_delete(H);
   cvec_delete(w);

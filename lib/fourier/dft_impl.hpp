@@ -173,21 +173,53 @@ inline cplx *new_line_aligned(int n, cvec *block)
 // forward kernel takes it as zeros and does not read it.
 inline constexpr int kHalfZeroLog2 = 3;
 
+// The factors around the convolution of one length: c[n] before and after
+// it, and, for M > N0, c[n] times the twiddle e^(-+2 pi i n/M) of the first
+// forward and the last inverse stage, d[n] and e[n], which the convolution
+// then fuses into its products (n < L <= M/2).
+struct ChirpFactors {
+  const cplx *c, *d, *e;
+};
+
 // out[n] = c[n] * (circular convolution of c x (zero-extended to M = 2^m)
 // with the filter whose spectrum is H)[n] for n < len: H is in the kernels'
 // scrambled order and carries the scale that the inverse FFT leaves out.
-// work holds M values and may not overlap x, c, H or out.
-inline void chirp_convolve(cplx *out, const cplx *x, const cplx *c, const cplx *H, int len, int m, cplx *work)
+// work holds M values and may not overlap x, the factors, H or out.
+//
+// Up to N0 values the kernels run on all M values. Beyond, with the upper
+// half of c x zero, the first forward stage (span M) only copies the lower
+// half and multiplies it by the twiddles, and of the last inverse stage only
+// the lower half of the outputs is kept: both run here, inside the products
+// by the factors, and the kernels transform the two halves of M/2 values
+// (bit-reversed order: the even, then the odd frequencies), which stay
+// within their in-one-piece size longer.
+inline constexpr int kSplitAboveLog2 = kFftLog2N0;
+inline void chirp_convolve(cplx *out, const cplx *x, ChirpFactors f, const cplx *H, int len, int m, cplx *work)
 {
-  const int M = 1 << m;
   const FftKernels &k = fft_kernels();
-  k.multiply(work, x, c, len);
-  const int zeros_end = m >= kHalfZeroLog2 ? M / 2 : M;
-  for (int i = len; i < zeros_end; i++) work[i] = cplx_0;
-  if (m >= kHalfZeroLog2) k.forward_half_zero(work, m);
-  else k.forward(work, m);
-  k.inverse_times(work, H, m);  // the product with H runs inside the first stage
-  k.multiply(out, work, c, len);
+  if (m <= kSplitAboveLog2) {
+    const int M = 1 << m;
+    const int zeros_end = m >= kHalfZeroLog2 ? M / 2 : M;
+    k.multiply(work, x, f.c, len);
+    for (int i = len; i < zeros_end; i++) work[i] = cplx_0;
+    if (m >= kHalfZeroLog2) k.forward_half_zero(work, m);
+    else k.forward(work, m);
+    k.inverse_times(work, H, m);  // the product with H runs inside the first stage
+    k.multiply(out, work, f.c, len);
+    return;
+  }
+  const int half = 1 << (m - 1);
+  cplx *even = work, *odd = work + half;
+  k.multiply(even, x, f.c, len);
+  k.multiply(odd, x, f.d, len);
+  for (int i = len; i < half; i++) even[i] = odd[i] = cplx_0;
+  k.forward(even, m - 1);
+  k.forward(odd, m - 1);
+  k.inverse_times(even, H, m - 1);
+  k.inverse_times(odd, H + half, m - 1);
+  k.multiply(out, even, f.c, len);
+  k.multiply(odd, odd, f.e, len);
+  for (int i = 0; i < len; i++) out[i] = cadd(out[i], odd[i]);
 }
 
 }  // namespace zx::detail

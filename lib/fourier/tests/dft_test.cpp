@@ -28,14 +28,15 @@ TEST_P(DftLength, MatchesDirectSumAndInverts)
   EXPECT_TRUE(cvec_eq(x.get(), saved.get()));
 }
 
-// Every length up to 160, then both sides of each power of two up to 2048 and
+// Every length up to 160, then both sides of each power of two up to 2048
+// (2049 and 3001: Bluestein with halved transforms of 4096 values) and
 // odd lengths of the kinds the correlation uses (2W - 1), primes among them.
 std::vector<int> dft_lengths()
 {
   std::vector<int> v;
   for (int len = 1; len <= 160; len++) v.push_back(len);
   for (int len : {191, 211, 255, 256, 257, 313, 333, 479, 511, 512, 513, 641, 727, 999, 1021, 1023, 1024,
-                  1025, 1201, 1499, 1777, 2001, 2039, 2047, 2048})
+                  1025, 1201, 1499, 1777, 2001, 2039, 2047, 2048, 2049, 3001})
     v.push_back(len);
   return v;
 }
