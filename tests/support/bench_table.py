@@ -125,7 +125,7 @@ def run(cmd, build, cpu, log):
             log.write(line + "\n")
     log.write("(%.0f s, exit status %d, %d rows)\n" % (time.monotonic() - start, p.returncode, len(rows)))
     if p.returncode != 0:
-        return rows, "exit status %d, see %s" % (p.returncode, log.name)
+        return rows, "failed with exit status %d, see %s" % (p.returncode, log.name)
     if bad:
         return rows, bad
     if not rows:
