@@ -60,6 +60,8 @@ COMMANDS = [
      "argv": ["{build}/lib/coding_bench"] + GB_MEDIANS},
 ]
 
+# Relative paths in the list are from the top of the source tree.
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PEER_PYTHON = "/usr/bin/python3"
 ROW_PREFIX = "@row "
 FIELDS = ("operation", "size", "ours", "peer", "peer_value", "unit")
@@ -94,7 +96,7 @@ def run(cmd, build, cpu, log):
     needs = cmd.get("needs") or ([] if shell else [a for a in cmd["argv"] if "/" in a])
     for path in needs:
         path = expand(path, build)
-        if not os.path.exists(path):
+        if not os.path.exists(os.path.join(ROOT, path)):
             return [], "missing " + path
     argv = ["bash", "-c", "set -o pipefail; " + expand_shell(cmd["argv"], build)] if shell \
         else [expand(a, build) for a in cmd["argv"]]
@@ -107,7 +109,8 @@ def run(cmd, build, cpu, log):
     rows, bad = [], None
     start = time.monotonic()
     # A session of its own, so a timeout ends the command and all it started.
-    p = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=log, text=True, env=env, start_new_session=True)
+    p = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=log, text=True, env=env, cwd=ROOT,
+                         start_new_session=True)
     try:
         out, _ = p.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
@@ -179,7 +182,7 @@ def main():
     ap.add_argument("--build", default="build", help="build directory (default build)")
     ap.add_argument("--only", help="run only the commands whose label contains this word")
     a = ap.parse_args()
-    build = a.build.rstrip("/") or "/"
+    build = os.path.abspath(a.build)
     cpu = os.environ.get("BENCH_CPU", "2")
     if shutil.which("taskset") is None:
         sys.exit("bench_table: taskset (util-linux) is needed to pin the runs")
