@@ -7,6 +7,7 @@ import math
 import statistics
 import subprocess
 import sys
+import tempfile
 import timeit
 
 REPS = 5
@@ -21,21 +22,25 @@ def peer_median(fn, elements):
     return statistics.median(x / number for x in times) * 1e9 / elements
 
 
-def gbench(bench, bench_filter=None):
+def gbench(bench, extra=()):
     """Runs the Google Benchmark program with REPS repetitions and returns
     {case name: median run}, each run a dict of the JSON report (real_time,
-    time_unit, items_per_second and the user counters)."""
-    argv = [bench, "--benchmark_repetitions=%d" % REPS, "--benchmark_report_aggregates_only=true",
-            "--benchmark_format=json"]
-    if bench_filter:
-        argv.append("--benchmark_filter=" + bench_filter)
-    out = subprocess.run(argv, check=True, capture_output=True, text=True).stdout
-    return {b["run_name"]: b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
+    time_unit, items_per_second and the user counters). Extra arguments (say a
+    --benchmark_filter) go to the program. The results are read from the JSON
+    file output, which a program with its own console reporter (fft_bench)
+    still writes."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as f:
+        subprocess.run(
+            [bench, "--benchmark_repetitions=%d" % REPS, "--benchmark_report_aggregates_only=true",
+             "--benchmark_out=" + f.name, "--benchmark_out_format=json", *extra],
+            check=True, stdout=subprocess.DEVNULL)
+        report = json.load(f)
+    return {b["run_name"]: b for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
 
 
-def ours(bench, bench_filter=None):
+def ours(bench, extra=()):
     """Median time per item of every case of the benchmark program, in ns."""
-    return {name: 1e9 / b["items_per_second"] for name, b in gbench(bench, bench_filter).items()}
+    return {name: 1e9 / b["items_per_second"] for name, b in gbench(bench, extra).items()}
 
 
 def row(operation, size, ours_value, peer, peer_value, unit="ns"):
