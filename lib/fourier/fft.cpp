@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "containers/alloc.hpp"
 #include "containers/vec_arith.h"
@@ -27,21 +28,41 @@ int fft_init_done = 0;
 namespace zx::detail {
 namespace {
 
+constexpr long double kPiOver2L = 1.57079632679489661923132169163975144L;
+
 cplx *stage_twiddles = nullptr;
 // Roots of the spans beyond N0, each built by the first transform that needs
 // it (call_once: concurrent first callers wait for the one that builds it).
 BigRoots big_roots[32] = {};
 std::once_flag big_roots_built[32];
 
-// e^(-2 pi i k / len) for k < count, the angle formed as (2k) pi / len.
-cplx *new_roots_minus(size_t len, size_t count)
+// e^(+2 pi i t / len) in long double for 0 <= t < len (len <= 2^60): the
+// angle is first reduced exactly to the octant [0, pi/4] by the symmetries
+// of the quadrants, so the only roundings are those of the quotient and of
+// cosl and sinl, far below a double's unit in the last place.
+struct LongRoot {
+  long double c, s;
+};
+LongRoot long_root(uint64_t t, uint64_t len)
 {
-  cplx *r = new_vec<cplx>(int(count), int(count));
-  for (size_t k = 0; k < count; k++) {
-    const double t = (2.0 * double(k) * ZX_PI) / double(len);
-    r[k] = cplx{std::cos(t), -std::sin(t)};
+  const uint64_t q = (4 * t) / len, r = 4 * t - q * len;  // angle = (q + r/len) pi/2
+  const bool upper = 2 * r > len;                           // past pi/4 in the quadrant
+  const long double a = kPiOver2L * (long double)(upper ? len - r : r) / (long double)len;
+  long double c = cosl(a), s = sinl(a);
+  if (upper) std::swap(c, s);
+  switch (q & 3) {
+    case 0: return {c, s};
+    case 1: return {-s, c};
+    case 2: return {-c, -s};
+    default: return {s, -c};
   }
-  return r;
+}
+
+// e^(-2 pi i t / len) rounded to double.
+cplx root_minus(uint64_t t, uint64_t len)
+{
+  const LongRoot w = long_root(t, len);
+  return cplx{double(w.c), double(-w.s)};
 }
 
 void build_stage_twiddles()
@@ -53,10 +74,9 @@ void build_stage_twiddles()
   stage_twiddles = new_vec<cplx>(len, len);
   for (int h = 1; h <= n0 / 4; h *= 2) {
     cplx *t = stage_twiddles + 6 * (h - 1);
-    const int step = n0 / (4 * h);
     for (int k = 0; k < 3; k++)
       for (int i = 0; i < h; i++) {
-        const cplx w = cconj(fft_roots[(k + 1) * i * step]);
+        const cplx w = root_minus(uint64_t((k + 1) * i), uint64_t(4 * h));
         t[2 * k * h + i] = cplx{w.re, w.re};
         t[(2 * k + 1) * h + i] = cplx{-w.im, w.im};
       }
@@ -94,8 +114,22 @@ const BigRoots &fft_big_roots(int s)
   BigRoots &r = big_roots[s];
   std::call_once(big_roots_built[s], [&r, s] {
     const int b = s / 2;
-    r.fine = new_roots_minus(size_t(1) << s, size_t(1) << b);
-    r.coarse = new_roots_minus(size_t(1) << (s - b), size_t(1) << (s - b));
+    const uint64_t len = uint64_t(1) << s, fine = uint64_t(1) << b, coarse = uint64_t(1) << (s - b);
+    cplx *hi = new_vec<cplx>(int(coarse), int(coarse)), *lo = new_vec<cplx>(int(coarse), int(coarse));
+    cplx *f = new_vec<cplx>(int(fine), int(fine));
+    for (uint64_t j = 0; j < coarse; j++) {
+      const LongRoot w = long_root(j << b, len);
+      hi[j] = cplx{double(w.c), double(-w.s)};
+      lo[j] = cplx{double(w.c - (long double)hi[j].re), double(-w.s - (long double)hi[j].im)};
+    }
+    // cos - 1 = -2 sin^2(a/2) keeps the small difference to full precision.
+    for (uint64_t j = 0; j < fine; j++) {
+      const LongRoot h = long_root(j, 2 * len), w = long_root(j, len);
+      f[j] = cplx{double(-2 * h.s * h.s), double(-w.s)};
+    }
+    r.coarse_hi = hi;
+    r.coarse_lo = lo;
+    r.fine_minus_one = f;
     r.b = b;
   });
   return r;

@@ -20,17 +20,23 @@ inline constexpr int kFftLog2N0 = 12;
 inline constexpr int kDftDirectMax = 15;
 static_assert(sizeof dft_roots / sizeof *dft_roots == kDftDirectMax + 1, "one root table per direct length");
 
-// Per-stage twiddles for spans 4h <= N0 (quarter spans h = 1 .. N0/4). The
+// Per-stage twiddles for spans 4h <= N0 (quarter spans h = 1 .. N0/4),
+// correctly rounded (not taken from fft_roots, whose angles are rounded). The
 // stage of quarter span h starts at value 6(h-1) and holds six runs of h
 // values: for w^1, w^2, w^3 (w = e^(-2 pi i i/(4h)), i < h) the run of
 // (w.re, w.re) and then the run of (-w.im, w.im), ready for vector products.
 const cplx *fft_stage_twiddles();
 
-// e^(-2 pi i t / 2^s) for 2^s > N0 and 0 <= t < 2^s: coarse[t >> b] * fine[t & (2^b - 1)].
+// e^(-2 pi i t / 2^s) for 2^s > N0 and 0 <= t < 2^s, from three tables
+// (c = t >> b, f = t & (2^b - 1)): the coarse root e^(-2 pi i c 2^b / 2^s)
+// as the sum coarse_hi[c] + coarse_lo[c] of two doubles, and the fine root
+// minus one, fine_minus_one[f] = e^(-2 pi i f / 2^s) - 1, small, so that
+// hi + (lo + hi (fine - 1)) is within little more than half an ulp.
 // Built once per s by its first caller, then shared by every thread.
 struct BigRoots {
-  const cplx *coarse;
-  const cplx *fine;
+  const cplx *coarse_hi;
+  const cplx *coarse_lo;
+  const cplx *fine_minus_one;
   int b;
 };
 const BigRoots &fft_big_roots(int s);

@@ -11,9 +11,9 @@
 // size splits this way, without a limit on n.
 //
 // Twiddles never come from sin or cos in the kernels: spans up to N0 = 4096
-// read the per-stage table, longer spans multiply two entries of a per-size
-// coarse/fine table pair (both correctly rounded, so the product is within
-// about one ulp).
+// read the per-stage table, longer spans combine a coarse and a fine entry
+// of per-size tables (the coarse root carried to twice double precision, so
+// the combination is within little more than half an ulp).
 //
 // Everything here has internal linkage: the file is compiled once for any
 // processor and once for 256-bit vectors, and the two must not share code.
@@ -33,8 +33,9 @@ constexpr int kFftLeafLog2 = 10;
 
 inline cplx root_of(const BigRoots &r, size_t t)
 {
-  const cplx c = r.coarse[t >> r.b], f = r.fine[t & ((size_t(1) << r.b) - 1)];
-  return cplx{c.re * f.re - c.im * f.im, c.re * f.im + c.im * f.re};
+  const size_t c = t >> r.b;
+  const cplx h = r.coarse_hi[c], l = r.coarse_lo[c], d = r.fine_minus_one[t & ((size_t(1) << r.b) - 1)];
+  return cplx{h.re + (l.re + (h.re * d.re - h.im * d.im)), h.im + (l.im + (h.re * d.im + h.im * d.re))};
 }
 
 // One complex value (real part first) per v2d, two per v4d; GCC and Clang
@@ -67,6 +68,17 @@ template <class V> inline V splat2(double a, double b)
   else return V{a, b, a, b};
 }
 
+// x with the sign of part P (0 real, 1 imaginary) of every complex value
+// flipped: the product by -1, without a multiplication's latency.
+template <int P, class V> inline V flip_sign(V x)
+{
+  constexpr long long s = (long long)(1ULL << 63);
+  typedef long long m2 __attribute__((vector_size(16)));
+  typedef long long m4 __attribute__((vector_size(32)));
+  if constexpr (lanes<V> == 1) return (V)((m2)x ^ (P ? m2{0, s} : m2{s, 0}));
+  else return (V)((m4)x ^ (P ? m4{0, s, 0, s} : m4{s, 0, s, 0}));
+}
+
 // Twiddles as the vectors (w.re, w.re) and (-w.im, w.im), one w per lane.
 template <class V> struct Twiddle {
   V re, im;
@@ -83,8 +95,7 @@ template <bool Inv, class V> inline V twiddle_mul(V x, Twiddle<V> w)
 // -i x (forward) or +i x (inverse); the factors +-1 are exact.
 template <bool Inv, class V> inline V times_i(V x)
 {
-  if constexpr (Inv) return swap_parts(x) * splat2<V>(-1.0, 1.0);
-  else return swap_parts(x) * splat2<V>(1.0, -1.0);
+  return flip_sign<Inv ? 0 : 1>(swap_parts(x));
 }
 
 // The butterfly of dif4 on four values in registers (storage order);
@@ -263,33 +274,61 @@ inline void unit2(cplx *p, size_t n, const cplx *mul = nullptr)
 }
 
 // The span-2 stage and the span-8 radix-4 stage pair of decimation in time
-// in one go, on the eight values x (storage order) of one block, stored to q:
+// in one go, on the eight values x (storage order) of one block, into y:
 // the same operations as unit2 followed by pass4 of span 8. w: the twiddles
-// of index 1 of the span-8 stage (index 0 has unit twiddles).
-template <bool Inv> inline void dit8_block(cplx *q, const v2d *x, const Twiddle<v2d> *w)
+// of index 1 of the span-8 stage (index 0 has unit twiddles). Each lane of V
+// holds a block of its own.
+template <bool Inv, class V> inline void dit8_values(V *y, const V *x, const Twiddle<V> *w)
 {
-  const v2d a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
-  const v2d a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
+  const V a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
+  const V a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
   // Index 0: positions 0, 2, 4, 6 hold u0, u2, u1, u3.
-  const v2d s0 = a0 + a2, s1 = a0 - a2, s2 = a4 + a6, s3 = times_i<Inv>(a4 - a6);
-  store(q, s0 + s2);
-  store(q + 2, s1 + s3);
-  store(q + 4, s0 - s2);
-  store(q + 6, s1 - s3);
+  const V s0 = a0 + a2, s1 = a0 - a2, s2 = a4 + a6, s3 = times_i<Inv>(a4 - a6);
+  y[0] = s0 + s2;
+  y[2] = s1 + s3;
+  y[4] = s0 - s2;
+  y[6] = s1 - s3;
   // Index 1: positions 1, 3, 5, 7.
-  const v2d u2 = twiddle_mul<Inv>(a3, w[1]), u1 = twiddle_mul<Inv>(a5, w[0]), u3 = twiddle_mul<Inv>(a7, w[2]);
-  const v2d r0 = a1 + u2, r1 = a1 - u2, r2 = u1 + u3, r3 = times_i<Inv>(u1 - u3);
-  store(q + 1, r0 + r2);
-  store(q + 3, r1 + r3);
-  store(q + 5, r0 - r2);
-  store(q + 7, r1 - r3);
+  const V u2 = twiddle_mul<Inv>(a3, w[1]), u1 = twiddle_mul<Inv>(a5, w[0]), u3 = twiddle_mul<Inv>(a7, w[2]);
+  const V r0 = a1 + u2, r1 = a1 - u2, r2 = u1 + u3, r3 = times_i<Inv>(u1 - u3);
+  y[1] = r0 + r2;
+  y[3] = r1 + r3;
+  y[5] = r0 - r2;
+  y[7] = r1 - r3;
 }
 
-// The index-1 twiddles of the span-8 stage (quarter span 2) from the table.
-inline void span8_twiddles(Twiddle<v2d> *w)
+// dit8_values on one block, stored to q.
+template <bool Inv> inline void dit8_block(cplx *q, const v2d *x, const Twiddle<v2d> *w)
+{
+  v2d y[8];
+  dit8_values<Inv>(y, x, w);
+  for (int k = 0; k < 8; k++) store(q + k, y[k]);
+}
+
+// The span-4 stage pair of decimation in time with unit twiddles on the four
+// values x (storage order) of one block, into y; each lane a block of its own.
+template <bool Inv, class V> inline void dit4_unit_values(V *y, const V *x)
+{
+  const V s0 = x[0] + x[1], s1 = x[0] - x[1], s2 = x[2] + x[3], s3 = times_i<Inv>(x[2] - x[3]);
+  y[0] = s0 + s2;
+  y[1] = s1 + s3;
+  y[2] = s0 - s2;
+  y[3] = s1 - s3;
+}
+
+// v in every lane of V.
+template <class V> inline V widen(v2d v)
+{
+  if constexpr (lanes<V> == 1) return v;
+  else return __builtin_shufflevector(v, v, 0, 1, 0, 1);
+}
+
+// The index-1 twiddles of the span-8 stage (quarter span 2) from the table,
+// the same in every lane.
+template <class V = v2d> inline void span8_twiddles(Twiddle<V> *w)
 {
   const cplx *t = fft_stage_twiddles() + 6;
-  for (int k = 0; k < 3; k++) w[k] = Twiddle<v2d>{load<v2d>(t + 4 * k + 1), load<v2d>(t + 4 * k + 3)};
+  for (int k = 0; k < 3; k++) w[k] = Twiddle<V>{widen<V>(load<v2d>(t + 4 * k + 1)), widen<V>(load<v2d>(t + 4 * k + 3))};
 }
 
 // dit8_block over all blocks of 8, the values first multiplied by mul when
@@ -493,11 +532,60 @@ template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_
   pass4<V, true, Inv>(p, n);
 }
 
+// The first decimation-in-time stages of bitrev_copy (n <= N0, n >= 2),
+// lanes<V> blocks at a time: the block at j (bit n-1 clear) and, in the
+// second lane, the block at j + N/2, whose inputs follow those of the first
+// (bit n-1 of a position is bit 0 of its reversal).
+template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale)
+{
+  const V f = widen<V>(v2d{scale, scale});
+  // The n-bit reversal of 8j + t is r + rev3(t) N/8 and that of 4j + t is
+  // r + rev2(t) N/4 (r = the reversal of j).
+  const int shift = kFftLog2N0 - n, len = 1 << n;
+  const int *perm = fft_perm;
+  const int blocks_end = lanes<V> == 2 ? len / 2 : len;
+  auto put = [=](int j, const V *y, int count) {
+    for (int k = 0; k < count; k++) {
+      if constexpr (lanes<V> == 1) {
+        store(dst + j + k, y[k]);
+      } else {
+        store(dst + j + k, v2d(__builtin_shufflevector(y[k], y[k], 0, 1)));
+        store(dst + j + len / 2 + k, v2d(__builtin_shufflevector(y[k], y[k], 2, 3)));
+      }
+    }
+  };
+  if (n & 1) {
+    Twiddle<V> w[3];
+    span8_twiddles<V>(w);
+    const int e = len / 8;
+    const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int j = 0; j < blocks_end; j += 8) {
+      const cplx *s = src + (perm[j] >> shift);
+      V x[8], y[8];
+      for (int k = 0; k < 8; k++) x[k] = Scaled ? load<V>(s + order[k] * e) * f : load<V>(s + order[k] * e);
+      dit8_values<Inv>(y, x, w);
+      put(j, y, 8);
+    }
+  } else {
+    const int e = len / 4;
+    const int order[4] = {0, 2, 1, 3};
+    for (int j = 0; j < blocks_end; j += 4) {
+      const cplx *s = src + (perm[j] >> shift);
+      V x[4], y[4];
+      for (int k = 0; k < 4; k++) x[k] = Scaled ? load<V>(s + order[k] * e) * f : load<V>(s + order[k] * e);
+      dit4_unit_values<Inv>(y, x);
+      put(j, y, 4);
+    }
+  }
+}
+
 // dst[i] = scale * src[i with its n bits reversed]. Up to N0 values the
 // copy also runs the first decimation-in-time stages (span 2 and 8 for odd
 // n >= 3, span 4 for even n) and returns true; longer arrays go tile by tile
-// as bitrev_permute does, and the copy returns false.
-template <bool Inv, bool Scaled> bool bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
+// as bitrev_permute does, and the copy returns false. V: two blocks at a
+// time when it holds two values and there are 16 values or more (then each
+// block lies in one half).
+template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
 {
   const v2d f{scale, scale};
   // x * f, or x itself when the scale is one (the product would be x).
@@ -507,33 +595,8 @@ template <bool Inv, bool Scaled> bool bitrev_copy(cplx *dst, const cplx *src, in
     return false;
   }
   if (n <= kFftLog2N0) {
-    // Position 8j + t reads r + rev3(t) N/8, and 4j + t reads r + rev2(t) N/4
-    // (r = the reversal of the block start).
-    const int shift = kFftLog2N0 - n, len = 1 << n;
-    const int *perm = fft_perm;
-    if (n & 1) {
-      Twiddle<v2d> w[3];
-      span8_twiddles(w);
-      const int e = len / 8;
-      for (int j = 0; j < len; j += 8) {
-        const cplx *s = src + (perm[j] >> shift);
-        const v2d x[8] = {scaled(load<v2d>(s)),         scaled(load<v2d>(s + 4 * e)), scaled(load<v2d>(s + 2 * e)),
-                          scaled(load<v2d>(s + 6 * e)), scaled(load<v2d>(s + e)),     scaled(load<v2d>(s + 5 * e)),
-                          scaled(load<v2d>(s + 3 * e)), scaled(load<v2d>(s + 7 * e))};
-        dit8_block<Inv>(dst + j, x, w);
-      }
-    } else {
-      for (int j = 0; j < len; j += 4) {
-        const cplx *s = src + (perm[j] >> shift);
-        const v2d a = scaled(load<v2d>(s)), b = scaled(load<v2d>(s + len / 2));
-        const v2d c = scaled(load<v2d>(s + len / 4)), d = scaled(load<v2d>(s + 3 * len / 4));
-        const v2d s0 = a + b, s1 = a - b, s2 = c + d, s3 = times_i<Inv>(c - d);
-        store(dst + j, s0 + s2);
-        store(dst + j + 1, s1 + s3);
-        store(dst + j + 2, s0 - s2);
-        store(dst + j + 3, s1 - s3);
-      }
-    }
+    if (lanes<V> == 2 && n >= 4) bitrev_copy_first_stages<Inv, Scaled, V>(dst, src, n, scale);
+    else bitrev_copy_first_stages<Inv, Scaled, v2d>(dst, src, n, scale);
     return true;
   }
   constexpr int B = 4;
@@ -557,7 +620,7 @@ template <bool Inv, bool Scaled> bool bitrev_copy(cplx *dst, const cplx *src, in
 // forward transform of src (scale taken as one).
 template <class V, bool Inv> void from_input(cplx *dst, const cplx *src, int n, double scale)
 {
-  const bool first_done = bitrev_copy<Inv, Inv>(dst, src, n, scale);
+  const bool first_done = bitrev_copy<Inv, Inv, V>(dst, src, n, scale);
   from_bitrev_kernel<V, Inv>(dst, n, first_done, nullptr);
 }
 

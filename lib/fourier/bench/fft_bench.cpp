@@ -1,6 +1,7 @@
 // zx_fft and zx_dft beside FFTW 3 (FFTW_ESTIMATE plans, execution only) in
 // the same program. After the runs a table gives ours / FFTW per size, from
-// the medians when repetitions are asked for, else from the single runs.
+// the medians when repetitions are asked for, else from the single runs, and
+// the same rows as `@row` lines (ns per call, FFTW_ESTIMATE the peer).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "zx_test.hpp"
 
@@ -61,10 +63,19 @@ void BM_fftw_pow2(benchmark::State &state) { run_fftw(state); }
 void BM_zx_dft(benchmark::State &state) { run_ours<zx_dft>(state); }
 void BM_fftw_any(benchmark::State &state) { run_fftw(state); }
 
-BENCHMARK(BM_zx_fft)->RangeMultiplier(2)->Range(1 << 6, 1 << 20);
-BENCHMARK(BM_fftw_pow2)->RangeMultiplier(2)->Range(1 << 6, 1 << 20);
-BENCHMARK(BM_zx_dft)->Arg(17)->Arg(255)->Arg(1021)->Arg(1023)->Arg(2047)->Arg(4095);
-BENCHMARK(BM_fftw_any)->Arg(17)->Arg(255)->Arg(1021)->Arg(1023)->Arg(2047)->Arg(4095);
+// Ours and FFTW alternate size by size, so that each ratio compares runs
+// close in time on a machine whose load drifts.
+void register_cases()
+{
+  for (int n = 1 << 6; n <= 1 << 20; n *= 2) {
+    benchmark::RegisterBenchmark("BM_zx_fft", BM_zx_fft)->Arg(n);
+    benchmark::RegisterBenchmark("BM_fftw_pow2", BM_fftw_pow2)->Arg(n);
+  }
+  for (int n : {17, 255, 1021, 1023, 2047, 4095}) {
+    benchmark::RegisterBenchmark("BM_zx_dft", BM_zx_dft)->Arg(n);
+    benchmark::RegisterBenchmark("BM_fftw_any", BM_fftw_any)->Arg(n);
+  }
+}
 
 // Console output as usual, then the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -89,6 +100,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\n%-10s %-8s %14s %14s %8s\n", "function", "size", "ours", "FFTW", "ours/FFTW");
     table("BM_zx_fft", "BM_fftw_pow2", "zx_fft");
     table("BM_zx_dft", "BM_fftw_any", "zx_dft");
+    print_rows();
   }
 
  private:
@@ -100,16 +112,33 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (key.first == peer) rows[std::stoi(key.second)].second = t;
     }
     for (const auto &[n, t] : rows)
-      if (t.first > 0 && t.second > 0)
+      if (t.first > 0 && t.second > 0) {
         std::printf("%-10s %-8d %14.1f %14.1f %8.2f\n", label, n, t.first, t.second, t.first / t.second);
+        rows_.push_back({label, n, t.first, t.second});
+      }
   }
+  // One line per row for the combined table of all benchmarks.
+  void print_rows() const
+  {
+    for (const Row &r : rows_)
+      std::printf("@row {\"operation\": \"%s\", \"size\": \"%d\", \"ours\": %.1f, \"peer\": \"FFTW_ESTIMATE\", "
+                  "\"peer_value\": %.1f, \"unit\": \"ns\"}\n",
+                  r.label, r.n, r.ours, r.peer);
+  }
+  struct Row {
+    const char *label;
+    int n;
+    double ours, peer;
+  };
   std::map<std::pair<std::string, std::string>, double> times_;
+  std::vector<Row> rows_;
 };
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+  register_cases();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

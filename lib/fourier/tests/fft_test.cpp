@@ -316,3 +316,59 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
     }
   }
 }
+
+namespace {
+
+// The transform of x in long double by plain radix-2 decimation in time, its
+// twiddles from cosl and sinl: some thousand times closer than a double
+// transform, so the difference to it is the error of the double one.
+std::vector<ldcplx> long_double_fft(const cplx *x, int N)
+{
+  std::vector<ldcplx> a(static_cast<size_t>(N));
+  int n = 0;
+  while ((1 << n) < N) n++;
+  for (int i = 0; i < N; i++) a[reversed(static_cast<unsigned>(i), n)] = {x[i].re, x[i].im};
+  std::vector<ldcplx> w(static_cast<size_t>(N / 2 + 1));
+  for (int k = 0; k < N / 2; k++) w[k] = {cosl(2 * kPi * k / N), -sinl(2 * kPi * k / N)};
+  for (int half = 1; half < N; half *= 2)
+    for (int b = 0; b < N; b += 2 * half)
+      for (int j = 0; j < half; j++) {
+        const ldcplx t = w[static_cast<size_t>(j) * (N / (2 * half))];
+        ldcplx &u = a[b + j], &v = a[b + j + half];
+        const ldcplx p = {v.re * t.re - v.im * t.im, v.re * t.im + v.im * t.re};
+        v = {u.re - p.re, u.im - p.im};
+        u = {u.re + p.re, u.im + p.im};
+      }
+  return a;
+}
+
+}  // namespace
+
+// The relative RMS error of the forward transform over all bins. Correctly
+// rounded twiddles keep it below the bounds; twiddles from rounded angles
+// (cos and sin of 2 pi k/N formed in double) raise it by a quarter at 64
+// points and by half or more from 1024 on, above them.
+TEST(ZxFft, RelativeRmsErrorOfCorrectlyRoundedTwiddles)
+{
+  const struct {
+    int n;
+    double bound;
+  } cases[] = {{6, 1.7e-16}, {10, 2.3e-16}, {13, 2.7e-16}, {16, 3.0e-16}, {20, 3.4e-16}};
+  for (bool wide : {false, true}) {
+    zx::detail::fft_use_wide_kernels(wide);
+    for (const auto &c : cases) {
+      const int N = 1 << c.n;
+      owned_cvec x = random_cvec(N, 900 + c.n), X{zx_fft(x.get())};
+      const std::vector<ldcplx> ref = long_double_fft(x.get(), N);
+      long double err = 0, sum = 0;
+      for (int k = 0; k < N; k++) {
+        const long double dr = X.get()[k].re - ref[k].re, di = X.get()[k].im - ref[k].im;
+        err += dr * dr + di * di;
+        sum += ref[k].re * ref[k].re + ref[k].im * ref[k].im;
+      }
+      const double e = static_cast<double>(sqrtl(err / sum));
+      EXPECT_LT(e, c.bound) << "N=" << N << " wide=" << wide;
+    }
+  }
+  zx::detail::fft_use_wide_kernels(true);
+}
