@@ -4,6 +4,7 @@ Benchmark program's cases, both in ns."""
 import json
 import statistics
 import subprocess
+import tempfile
 import timeit
 
 REPS = 5
@@ -18,13 +19,19 @@ def peer_median(fn, elements):
     return statistics.median(x / number for x in times) * 1e9 / elements
 
 
-def ours(bench):
-    """Median time per item of every case of the benchmark program, in ns."""
-    out = subprocess.run(
-        [bench, "--benchmark_repetitions=%d" % REPS, "--benchmark_report_aggregates_only=true",
-         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+def ours(bench, extra=()):
+    """Median time per item of every case of the benchmark program, in ns;
+    extra arguments (say a --benchmark_filter) go to the program. The results
+    are read from the JSON file output, which a program with its own console
+    reporter (fft_bench) still writes."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as f:
+        subprocess.run(
+            [bench, "--benchmark_repetitions=%d" % REPS, "--benchmark_report_aggregates_only=true",
+             "--benchmark_out=" + f.name, "--benchmark_out_format=json", *extra],
+            check=True, stdout=subprocess.DEVNULL)
+        report = json.load(f)
     res = {}
-    for b in json.loads(out)["benchmarks"]:
+    for b in report["benchmarks"]:
         if b.get("aggregate_name") == "median":
             res[b["run_name"]] = 1e9 / b["items_per_second"]
     return res
