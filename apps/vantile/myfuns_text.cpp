@@ -151,12 +151,31 @@ int TextNumbers::next(double *x)
 }
 
 // Anything else goes to the library's conversion on the bytes held from the
-// position on. Where it stops before their end, it has seen all it would see
+// position on (failures and long tokens through a stream on them). Where it
+// stops before their end, it has seen all it would see
 // of the file; where it takes them all (a token longer than what is held), the
 // stream decides.
 int TextNumbers::scan_in_memory(double *x)
 {
   const std::size_t held = end_ - pos_;
+  // A short token first goes to sscanf on a copy of the next bytes. Where the
+  // number it takes ends before the copy does (or at the end of the file), the
+  // conversion saw the same characters as on the file.
+  {
+    char tmp[64];
+    const std::size_t k = held < sizeof tmp - 1 ? held : sizeof tmp - 1;
+    std::memcpy(tmp, buf_ + pos_, k);
+    tmp[k] = '\0';
+    const std::size_t real = std::strlen(tmp);  // up to a NUL of the file, if any
+    double v;
+    int used = -1;
+    if (std::sscanf(tmp, "%lf%n", &v, &used) == 1 && used >= 0 &&
+        (static_cast<std::size_t>(used) < real || (real == held && eof_))) {
+      *x = v;
+      pos_ += static_cast<std::size_t>(used);
+      return 1;
+    }
+  }
   std::FILE *m = fmemopen(buf_ + pos_, held, "r");
   if (!m) return scan_on_stream(x);
   double v;

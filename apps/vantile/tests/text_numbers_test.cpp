@@ -105,6 +105,7 @@ TEST(TextNumbers, EveryTokenAsFscanfReadsIt)
       "nan()", "nan(", "nan(abc", "nan(a_b9)", "nanx", "n", "-", "+", ".", "-.", "+-1", "-+1", "--1", "1e", "1e+",
       "1e-", "1E", "1ex", "1e+x", ".e5", "e5", "1.5.3", "1e5.3", "1e5e5", "1..2", "x", "-x", "1,5", "1;2", "12abc",
       "1-2", "1+2", "\x01", "\x7f", "\xff", std::string("1\0" "5", 3), std::string("\0", 1),
+      "0x1." + std::string(100, '8') + "p-3", "nan(" + std::string(100, 'a') + ")", "-" + std::string(70, '1') + "x",
       std::string(TextNumbers::kAhead - 1, '7'), std::string(TextNumbers::kAhead, '7'),
       std::string(TextNumbers::kAhead + 1, '7'), "0." + std::string(5000, '0') + "1e5010",
       "1" + std::string(1 << 20, '0') + "e-1048576", std::string(1 << 20, '9'), std::string(3 * TextNumbers::kAhead, '-')};
