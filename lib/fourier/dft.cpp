@@ -131,8 +131,8 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
     long_double_fft(h, m);
     for (int i = 0; i < M; i++) H[i] = cplx{double(h[i].re), double(h[i].im)};
     release_long(h);
-    bitrev_permute(H, m);  // to natural order, then to the kernels' order
-    _ifft_mangle(H, m);
+    bitrev_permute(H, m);  // to natural order
+    if (!chirp_natural_order(m)) _ifft_mangle(H, m);  // to the kernels' order
   } else {
     fft_forward(H, m);
   }
@@ -164,7 +164,7 @@ cvec bluestein(cvec x, bool inv)
     build_plan(local, len, inv, m);
   }
   cvec owned;
-  cplx *work = work_vector(m, &owned);
+  cplx *work = work_vector(chirp_work_log2(m), &owned);
   cvec y = new_vec<cplx>(len, len);
   chirp_convolve(y, x, plan->f, plan->H, len, m, work);
   if (owned) cvec_delete(owned);
@@ -263,9 +263,10 @@ cvec zx_fzt(cvec x, cplx z)
     we[n] = cmul(w[n], cconj(tw));
   }
   fft_forward(H, m);
+  if (chirp_natural_order(m)) bitrev_permute(H, m);
   for (int i = 0; i < M; i++) H[i] = cscale(H[i], s);
   cvec owned;
-  cplx *work = work_vector(m, &owned);
+  cplx *work = work_vector(chirp_work_log2(m), &owned);
   cvec Y = new_vec<cplx>(len, len);
   chirp_convolve(Y, x, ChirpFactors{w, wd, we}, H, len, m, work);
   if (owned) cvec_delete(owned);

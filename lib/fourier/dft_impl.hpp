@@ -168,10 +168,14 @@ inline cplx *new_line_aligned(int n, cvec *block)
   return reinterpret_cast<cplx *>(at);
 }
 
-// Work vector rows of the convolution: M = 2^m values. Below 2^kHalfZeroLog2
-// values the upper half is zeroed and transformed as it is; from it on the
-// forward kernel takes it as zeros and does not read it.
-inline constexpr int kHalfZeroLog2 = 3;
+// Up to 2^kNaturalUpToLog2 values the convolution runs on the natural-order
+// kernels (the out-of-place pair that zx_fft and zx_ifft use), its filter
+// spectrum in natural order and its work space 2M values; beyond, on the
+// in-place kernels in their scrambled order, over M values (measured faster
+// there, where 2M values no longer sit in the nearer caches).
+inline constexpr int kNaturalUpToLog2 = 11;
+inline bool chirp_natural_order(int m) { return m <= kNaturalUpToLog2; }
+inline int chirp_work_log2(int m) { return chirp_natural_order(m) ? m + 1 : m; }
 
 // The factors around the convolution of one length: c[n] before and after
 // it, and, for M > N0, c[n] times the twiddle e^(-+2 pi i n/M) of the first
@@ -182,28 +186,43 @@ struct ChirpFactors {
 };
 
 // out[n] = c[n] * (circular convolution of c x (zero-extended to M = 2^m)
-// with the filter whose spectrum is H)[n] for n < len: H is in the kernels'
-// scrambled order and carries the scale that the inverse FFT leaves out.
-// work holds M values and may not overlap x, the factors, H or out.
+// with the filter whose spectrum is H)[n] for n < len: H is in natural order
+// when chirp_natural_order(m), else in the kernels' scrambled order, and
+// carries the scale that the inverse FFT leaves out. work holds
+// 2^chirp_work_log2(m) values and may not overlap x, the factors, H or out.
 //
-// Up to N0 values the kernels run on all M values. Beyond, with the upper
-// half of c x zero, the first forward stage (span M) only copies the lower
-// half and multiplies it by the twiddles, and of the last inverse stage only
-// the lower half of the outputs is kept: both run here, inside the products
-// by the factors, and the kernels transform the two halves of M/2 values
+// Up to 2^kNaturalUpToLog2 values: c x goes to the first half of work, its
+// spectrum to the second, is multiplied by H there and transformed back
+// into the first half. Then up to N0 values the in-place kernels run on all
+// M values, the forward one taking the upper half as zeros and the inverse
+// one multiplying by H in its first stage. Beyond, with the upper half of
+// c x zero, the first forward stage (span M) only copies the lower half and
+// multiplies it by the twiddles, and of the last inverse stage only the
+// lower half of the outputs is kept: both run here, inside the products by
+// the factors, and the kernels transform the two halves of M/2 values
 // (bit-reversed order: the even, then the odd frequencies), which stay
 // within their in-one-piece size longer.
 inline constexpr int kSplitAboveLog2 = kFftLog2N0;
+static_assert(kNaturalUpToLog2 >= 3 && kNaturalUpToLog2 <= kSplitAboveLog2, "forward_half_zero needs m >= 3");
 inline void chirp_convolve(cplx *out, const cplx *x, ChirpFactors f, const cplx *H, int len, int m, cplx *work)
 {
   const FftKernels &k = fft_kernels();
-  if (m <= kSplitAboveLog2) {
+  if (chirp_natural_order(m)) {
     const int M = 1 << m;
-    const int zeros_end = m >= kHalfZeroLog2 ? M / 2 : M;
+    cplx *spectrum = work + M;
     k.multiply(work, x, f.c, len);
-    for (int i = len; i < zeros_end; i++) work[i] = cplx_0;
-    if (m >= kHalfZeroLog2) k.forward_half_zero(work, m);
-    else k.forward(work, m);
+    for (int i = len; i < M; i++) work[i] = cplx_0;
+    k.forward_copy(spectrum, work, m);
+    k.multiply(spectrum, spectrum, H, M);
+    k.inverse_copy(work, spectrum, m, 1.0);
+    k.multiply(out, work, f.c, len);
+    return;
+  }
+  if (m <= kSplitAboveLog2) {
+    // m >= 3 here: the forward kernel takes the upper half as zeros.
+    k.multiply(work, x, f.c, len);
+    for (int i = len; i < (1 << (m - 1)); i++) work[i] = cplx_0;
+    k.forward_half_zero(work, m);
     k.inverse_times(work, H, m);  // the product with H runs inside the first stage
     k.multiply(out, work, f.c, len);
     return;
