@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-BENCH_PACKAGES = python3-pywt python3-numpy python3-scipy time
+BENCH_PACKAGES = python3-pywt python3-numpy python3-scipy python3-skimage python3-opencv time
 DEB_PACKAGES += valgrind python3-numpy
 CLANG_PACKAGES = clang
 FUZZ_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev
@@ -80,12 +80,18 @@ clang: clang-deps
 bench-deps: deps
 	@missing=""; for p in $(BENCH_PACKAGES); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then $(SUDO) apt-get install -y -qq $$missing; fi
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
 
+# One table of ours against the peers (FFTW, NumPy, SciPy, OpenCV, scikit-image,
+# PyWavelets, the standard library), every command pinned to core $(BENCH_CPU);
+# also written to $(BUILD)/bench-table.txt, the programs' own output to
+# $(BUILD)/bench-log.txt. The command list is at the top of tests/support/bench_table.py.
+BENCH_CPU ?= 2
 bench: bench-deps build
-	@for b in $$(find $(BUILD) -name '*_bench' -type f -perm -u+x); do echo "== $$b"; $$b; done
-	@echo "== wavelets against PyWavelets"; /usr/bin/python3 lib/transform/bench/pywt_peer.py $(BUILD)/lib/wavelet_bench
-	@echo "== source statistics against NumPy and SciPy"; /usr/bin/python3 lib/source/bench/numpy_peer.py $(BUILD)/lib/source_bench
+	BENCH_CPU=$(BENCH_CPU) /usr/bin/python3 tests/support/bench_table.py --build $(BUILD)
 
 # libFuzzer programs (fuzz/) built with clang, ASan and UBSan; the smoke run
 # gives each FUZZ_SECONDS, FUZZ_PARALLEL at a time, and fails on any finding.

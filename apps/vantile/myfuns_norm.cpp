@@ -14,55 +14,152 @@
 #include <cstdio>
 
 #include "myfuns_impl.hpp"
+#include "pipeline.hpp"
 
 namespace vantile {
+
+// Column prefix sums of Y, or of Y squared element by element.
+WindowSums::WindowSums(mat Y, bool squared) : h_(height_of(Y)), w_(width_of(Y)), pc_(new_mat<double>(h_, w_))
+{
+  for (int k = 0; k < h_; k++) {
+    const double *y = Y[k];
+    double *p = pc_[k];
+    const double *above = k > 0 ? pc_[k - 1] : nullptr;
+    for (int c = 0; c < w_; c++) {
+      const double v = squared ? y[c] * y[c] : y[c];
+      // The first sum adds to a zero of the padding, which turns -0.0 into 0.0.
+      p[c] = above ? above[c] + v : 0.0 + v;
+    }
+  }
+}
+
+WindowSums::~WindowSums() { mat_delete(pc_); }
+
+void WindowSums::band(int i, double *band) const
+{
+  // Band of rows i-H+1..i: the prefix at the band's last row (the total past
+  // the image) minus the prefix above its first row.
+  const double *last = pc_[i < h_ ? i : h_ - 1];
+  if (i < h_) {
+    for (int c = 0; c < w_; c++) band[c] = last[c];
+  } else {
+    const double *before = pc_[i - h_];
+    for (int c = 0; c < w_; c++) band[c] = last[c] - before[c];
+  }
+}
+
+void WindowSums::row(int i, double *band, double *out) const
+{
+  this->band(i, band);
+  for (int c = 1; c < w_; c++) band[c] += band[c - 1];
+  // Columns j-W+1..j of the band: a prefix, or the total minus a prefix.
+  for (int j = 0; j < w_; j++) out[j] = band[j];
+  const double total = band[w_ - 1];
+  for (int j = w_; j < 2 * w_ - 1; j++) out[j] = total - band[j - w_];
+}
+
 namespace {
 
-class WindowSums {
- public:
-  // Column prefix sums of Y, or of Y squared element by element.
-  WindowSums(mat Y, bool squared) : h_(height_of(Y)), w_(width_of(Y)), pc_(new_mat<double>(h_, w_))
-  {
-    for (int k = 0; k < h_; k++) {
-      const double *y = Y[k];
-      double *p = pc_[k];
-      const double *above = k > 0 ? pc_[k - 1] : nullptr;
-      for (int c = 0; c < w_; c++) {
-        const double v = squared ? y[c] * y[c] : y[c];
-        // The first sum adds to a zero of the padding, which turns -0.0 into 0.0.
-        p[c] = above ? above[c] + v : 0.0 + v;
-      }
-    }
+// Spread of X about the mean of all of X: the sum of (x - mean)^2 over the
+// first n elements of X in row-major order.
+double spread(mat X, int n)
+{
+  vec xv = mat_to_vec(X);
+  const double m = vec_mean(xv);
+  double sxx = 0;
+  for (int k = 0; k < n; k++) {
+    const double d = xv[k] - m;
+    sxx += d * d;
   }
-  ~WindowSums() { mat_delete(pc_); }
-  WindowSums(const WindowSums &) = delete;
-  WindowSums &operator=(const WindowSums &) = delete;
+  vec_delete(xv);
+  return sxx;
+}
 
-  // The 2W-1 window sums of map row i into out; band is W doubles of scratch.
-  void row(int i, double *band, double *out) const
-  {
-    // Band of rows i-H+1..i: the prefix at the band's last row (the total past
-    // the image) minus the prefix above its first row.
-    const double *last = pc_[i < h_ ? i : h_ - 1];
-    if (i < h_) {
-      for (int c = 0; c < w_; c++) band[c] = last[c];
-    } else {
-      const double *before = pc_[i - h_];
-      for (int c = 0; c < w_; c++) band[c] = last[c] - before[c];
-    }
-    for (int c = 1; c < w_; c++) band[c] += band[c - 1];
-    // Columns j-W+1..j of the band: a prefix, or the total minus a prefix.
-    for (int j = 0; j < w_; j++) out[j] = band[j];
-    const double total = band[w_ - 1];
-    for (int j = w_; j < 2 * w_ - 1; j++) out[j] = total - band[j - w_];
-  }
-
- private:
-  int h_, w_;
-  mat pc_;
-};
+double total(mat X, int H, int W)
+{
+  double T = 0;
+  for (int r = 0; r < H; r++)
+    for (int c = 0; c < W; c++) T += X[r][c];
+  return T;
+}
 
 }  // namespace
+
+// The coefficient (A - T*S1/N) / (sqrt(S2 - S1*S1/N) * sqrt(sxx)): the sample
+// divisors N-1 of the numerator and of both spreads cancel. With one pixel
+// (N = 1) they are 0/0, and every coefficient is NaN.
+CoefficientRows::CoefficientRows(mat X, mat Y)
+    : w_(width_of(Y)),
+      inv_n_(1.0 / (static_cast<double>(height_of(Y)) * w_)),
+      T_(total(X, height_of(Y), w_)),
+      sx_(height_of(Y) * w_ == 1 ? NAN : std::sqrt(spread(X, height_of(Y) * w_))),
+      sums1_(Y, false),
+      sums2_(Y, true),
+      b1_(vec_new(w_)),
+      b2_(vec_new(w_))
+{
+}
+
+CoefficientRows::~CoefficientRows()
+{
+  vec_delete(b1_);
+  vec_delete(b2_);
+}
+
+namespace {
+
+// One cell. A flat window or a flat X has no correlation: 0.0. A NaN
+// denominator (rounding can make S2 - S1*S1/N negative) is not zero and its
+// quotient (NaN) is kept. The quotient is formed for every cell so the loops
+// run as plain vector loops.
+inline double coefficient(double a, double l1, double l2, double inv_n, double T, double sx)
+{
+  const double c = l1 * inv_n;
+  const double den = std::sqrt(l2 - l1 * c) * sx;
+  const double q = (a - T * c) / den;
+  return den != 0 ? q : 0.0;
+}
+
+// The 2W-1 cells of a row from its band prefixes b1, b2 (W each): window j
+// is a prefix for j < W, else the total minus a prefix.
+inline void cells(const double *a, const double *b1, const double *b2, int w, double inv_n, double T, double sx,
+                  double *out)
+{
+  const double t1 = b1[w - 1], t2 = b2[w - 1];
+  for (int j = 0; j < w; j++) out[j] = coefficient(a[j], b1[j], b2[j], inv_n, T, sx);
+  for (int j = w; j < 2 * w - 1; j++) out[j] = coefficient(a[j], t1 - b1[j - w], t2 - b2[j - w], inv_n, T, sx);
+}
+
+// The same loops in 256-bit vectors where the processor has them: square
+// roots and divisions are correctly rounded at every width, so the cells are
+// the same bit for bit.
+[[gnu::target("avx2")]] void cells_avx2(const double *a, const double *b1, const double *b2, int w, double inv_n,
+                                        double T, double sx, double *out)
+{
+  cells(a, b1, b2, w, inv_n, T, sx, out);
+}
+
+}  // namespace
+
+void CoefficientRows::row(int i, const double *a, double *out)
+{
+  // The window sums of WindowSums::row for both tables, the two running sums
+  // side by side.
+  double *b1 = b1_, *b2 = b2_;
+  sums1_.band(i, b1);
+  sums2_.band(i, b2);
+  const int w = w_;
+  for (int c = 1; c < w; c++) {
+    b1[c] += b1[c - 1];
+    b2[c] += b2[c - 1];
+  }
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide)
+    cells_avx2(a, b1, b2, w, inv_n_, T_, sx_, out);
+  else
+    cells(a, b1, b2, w, inv_n_, T_, sx_, out);
+}
+
 }  // namespace vantile
 
 using namespace vantile;
@@ -85,7 +182,6 @@ mat norm_xcorr(mat A, mat X, mat Y)
 {
   const int H = height_of(Y), W = width_of(Y), P = 2 * H - 1, Q = 2 * W - 1;
   if (mat_is_void(Y)) return mat_new(0, 0);  // no pixel, no shift
-  const double N = static_cast<double>(H) * W, n1 = N - 1;
   if (!same_extent("norm_xcorr", Y, X)) return mat_new_zeros(P, Q);
   if (height_of(A) < P || width_of(A) < Q) {
     zx_warning("norm_xcorr: the map (%d x %d) is smaller than %d x %d; the result is 0\n", height_of(A),
@@ -93,41 +189,9 @@ mat norm_xcorr(mat A, mat X, mat Y)
     return mat_new_zeros(P, Q);
   }
 
-  // Mean and spread of X; T sums X in row-major order.
-  vec xv = mat_to_vec(X);
-  const double m = vec_mean(xv);
-  double sxx = 0, T = 0;
-  for (int k = 0, n = H * W; k < n; k++) {
-    const double d = xv[k] - m;
-    sxx += d * d;
-  }
-  vec_delete(xv);
-  for (int r = 0; r < H; r++)
-    for (int c = 0; c < W; c++) T += X[r][c];
-  const double sx = std::sqrt(sxx / n1);
-
-  WindowSums sums1(Y, false), sums2(Y, true);
-  vec band = vec_new(W), s1 = vec_new(Q), s2 = vec_new(Q);
+  CoefficientRows coef(X, Y);
   mat R = new_mat<double>(P, Q);
-  for (int i = 0; i < P; i++) {
-    sums1.row(i, band, s1);
-    sums2.row(i, band, s2);
-    const double *a = A[i];
-    double *out = R[i];
-    for (int j = 0; j < Q; j++) {
-      const double l1 = s1[j];
-      const double den = std::sqrt((s2[j] - l1 * l1 / N) / n1) * sx;
-      const double num = (a[j] - T * l1 / N) / n1;
-      // A flat window or a flat X has no correlation: 0.0. A NaN denominator
-      // is not zero and its quotient (NaN) is kept. The quotient is formed
-      // for every cell so the loop runs as a plain vector loop.
-      const double q = num / den;
-      out[j] = den != 0 ? q : 0.0;
-    }
-  }
-  vec_delete(band);
-  vec_delete(s1);
-  vec_delete(s2);
+  for (int i = 0; i < P; i++) coef.row(i, A[i], R[i]);
   return R;
 }
 

@@ -14,7 +14,11 @@
 // error of a packed transform scales with the larger of its two parts, and X
 // and Y may differ in scale by any factor. Every cell is the same sum up to
 // rounding; the work is about 2H+3W 1-D transforms, where transforming both
-// padded images and the product in full takes 3(P+Q), about 6(H+W).
+// padded images and the product in full takes 3(P+Q), about 6(H+W). Each
+// block of spectral columns goes from the two row spectra through the product
+// to its inverse in one go, so only the row spectra (H rows each) and the
+// product's half spectrum are ever stored, and the rows of the map go to a
+// consumer pair by pair (the stored map, or the normalized map of a run).
 #include "myfuns.h"
 
 #include <cstring>
@@ -22,6 +26,7 @@
 #include <fftw3.h>
 
 #include "myfuns_impl.hpp"
+#include "pipeline.hpp"
 
 namespace vantile {
 namespace {
@@ -83,15 +88,15 @@ cmat transform_2d(T *const *m, int h, int w, int P, int Q, Transform f)
   return c;
 }
 
-// Row spectra, columns 0..W-1, of the h x w image m zero-padded to P x Q
-// (Q = z's length): a P x W matrix whose rows h..P-1 are zero. Rows i and i+1
-// share one transform: with F = dft(r + i r'), dft(r)[l] = (F[l] + conj F[-l]) / 2
-// and dft(r')[l] = (F[l] - conj F[-l]) / 2i. A last row without a partner is
-// transformed alone.
-cmat row_spectra(mat m, int h, int w, int P, cvec z)
+// Row spectra, columns 0..W-1, of the h x w image m zero-padded to Q columns
+// (Q = z's length): an h x w matrix (the padding rows would be zero). Rows i
+// and i+1 share one transform: with F = dft(r + i r'),
+// dft(r)[l] = (F[l] + conj F[-l]) / 2 and dft(r')[l] = (F[l] - conj F[-l]) / 2i.
+// A last row without a partner is transformed alone.
+cmat row_spectra(mat m, int h, int w, cvec z)
 {
   const int Q = cvec_length(z);
-  cmat f = new_mat<cplx>(P, w);
+  cmat f = new_mat<cplx>(h, w);
   for (int i = 0; i < h; i += 2) {
     const double *x = m[i], *y = i + 1 < h ? m[i + 1] : nullptr;
     for (int b = 0; b < w; b++) z[b] = zx_cplx(x[b], y ? y[b] : 0.0);
@@ -110,10 +115,75 @@ cmat row_spectra(mat m, int h, int w, int P, cvec z)
     }
     cvec_delete(F);
   }
-  for (int i = h; i < P; i++)
-    for (int l = 0; l < w; l++) f[i][l] = cplx_0;
   return f;
 }
+
+// Spectrum of the circular map over columns 0..W-1 (the rest are conjugates):
+// for each column l, idft_P(dft_P(fx[.][l]) * conj dft_P(fy[.][l])), the
+// columns of the two h-row spectra zero-padded to P rows. Columns go through
+// in blocks, gathered from a few cache lines per row at a time, and each
+// block goes from the row spectra to the product's inverse before the next.
+cmat cross_columns(cmat fx, cmat fy, int h, int w, int P)
+{
+  constexpr int kBlock = 8;  // two cache lines of each row per gather
+  cmat g = new_mat<cplx>(P, w);
+  cvec cx[kBlock], cy[kBlock];
+  for (int b = 0; b < kBlock; b++) {
+    cx[b] = cvec_new(P);
+    cy[b] = cvec_new(P);
+    for (int i = h; i < P; i++) cx[b][i] = cy[b][i] = cplx_0;
+  }
+  for (int j0 = 0; j0 < w; j0 += kBlock) {
+    const int nb = w - j0 < kBlock ? w - j0 : kBlock;
+    for (int i = 0; i < h; i++) {
+      const cplx *x = fx[i] + j0, *y = fy[i] + j0;
+      for (int b = 0; b < nb; b++) {
+        cx[b][i] = x[b];
+        cy[b][i] = y[b];
+      }
+    }
+    cvec out[kBlock];
+    for (int b = 0; b < nb; b++) {
+      cvec dx = zx_dft(cx[b]), dy = zx_dft(cy[b]);
+      for (int i = 0; i < P; i++) dx[i] = cmul(dx[i], cconj(dy[i]));
+      out[b] = zx_idft(dx);
+      cvec_delete(dx);
+      cvec_delete(dy);
+    }
+    for (int i = 0; i < P; i++) {
+      cplx *r = g[i] + j0;
+      for (int b = 0; b < nb; b++) r[b] = out[b][i];
+    }
+    for (int b = 0; b < nb; b++) cvec_delete(out[b]);
+  }
+  for (int b = 0; b < kBlock; b++) {
+    cvec_delete(cx[b]);
+    cvec_delete(cy[b]);
+  }
+  return g;
+}
+
+// Writes the rows of the raw map into a new P x Q matrix.
+class StoreRows final : public MapRows {
+ public:
+  StoreRows(int p, int q) : p_(p), q_(q) {}
+  void begin() override { S_ = new_mat<double>(p_, q_); }
+  void rows(int u, const cplx *s, bool pair) override
+  {
+    double *s1 = S_[u];
+    for (int v = 0; v < q_; v++) s1[v] = s[v].re;
+    if (pair) {
+      double *s2 = S_[u + 1];
+      for (int v = 0; v < q_; v++) s2[v] = s[v].im;
+    }
+  }
+
+  mat result() const { return S_; }
+
+ private:
+  int p_, q_;
+  mat S_ = nullptr;
+};
 
 mat real_parts(cmat c)
 {
@@ -139,6 +209,35 @@ T **quadrant_swap(T *const *m)
 }
 
 }  // namespace
+
+void correlation_rows(mat X, mat Y, MapRows &out)
+{
+  const int H = height_of(X), W = width_of(X), P = 2 * H - 1, Q = 2 * W - 1;
+  cvec z = cvec_new(Q);
+  cmat fx = row_spectra(X, H, W, z), fy = row_spectra(Y, H, W, z);
+  cmat g = cross_columns(fx, fy, H, W, P);
+  cmat_delete(fx);
+  cmat_delete(fy);
+  out.begin();
+
+  // After the column pass each row u is the row spectrum of a real row, so
+  // G[u][Q-l] = conj G[u][l]; rows u and u+1 go through one inverse transform
+  // as G[u] + i G[u+1], whose real and imaginary parts are the two map rows.
+  for (int u = 0; u < P; u += 2) {
+    const cplx *g1 = g[u], *g2 = u + 1 < P ? g[u + 1] : nullptr;
+    for (int l = 0; l < W; l++) {
+      const cplx a = g1[l], b = g2 ? g2[l] : cplx_0;
+      z[l] = zx_cplx(a.re - b.im, a.im + b.re);
+      if (l > 0) z[Q - l] = zx_cplx(a.re + b.im, b.re - a.im);
+    }
+    cvec s = zx_idft(z);
+    out.rows(u, s, g2 != nullptr);
+    cvec_delete(s);
+  }
+  cvec_delete(z);
+  cmat_delete(g);
+}
+
 }  // namespace vantile
 
 using namespace vantile;
@@ -169,44 +268,9 @@ mat fourier_xcorr_with_norm2(mat X, mat Y)
   const int H = height_of(X), W = width_of(X), P = 2 * H - 1, Q = 2 * W - 1;
   if (mat_is_void(X)) return mat_new(0, 0);  // no pixel, no shift
   if (!same_extent("fourier_xcorr_with_norm2", X, Y)) return mat_new_zeros(P, Q);
-  cvec z = cvec_new(Q);
-  cmat fx = row_spectra(X, H, W, P, z), fy = row_spectra(Y, H, W, P, z);
-  column_pass(fx, P, W, zx_dft);
-  column_pass(fy, P, W, zx_dft);
-
-  // Cross spectrum dft(Xp) * conj(dft(Yp)) over columns 0..W-1; column Q-l of
-  // it is the conjugate of column l read at the opposite rows.
-  for (int i = 0; i < P; i++) {
-    cplx *a = fx[i];
-    const cplx *b = fy[i];
-    for (int l = 0; l < W; l++) a[l] = cmul(a[l], cconj(b[l]));
-  }
-  cmat_delete(fy);
-  column_pass(fx, P, W, zx_idft);
-
-  // After the column pass each row u is the row spectrum of a real row, so
-  // G[u][Q-l] = conj G[u][l]; rows u and u+1 go through one inverse transform
-  // as G[u] + i G[u+1], whose real and imaginary parts are the two map rows.
-  mat S = new_mat<double>(P, Q);
-  for (int u = 0; u < P; u += 2) {
-    const cplx *g1 = fx[u], *g2 = u + 1 < P ? fx[u + 1] : nullptr;
-    for (int l = 0; l < W; l++) {
-      const cplx a = g1[l], b = g2 ? g2[l] : cplx_0;
-      z[l] = zx_cplx(a.re - b.im, a.im + b.re);
-      if (l > 0) z[Q - l] = zx_cplx(a.re + b.im, b.re - a.im);
-    }
-    cvec s = zx_idft(z);
-    double *s1 = S[u];
-    for (int v = 0; v < Q; v++) s1[v] = s[v].re;
-    if (g2) {
-      double *s2 = S[u + 1];
-      for (int v = 0; v < Q; v++) s2[v] = s[v].im;
-    }
-    cvec_delete(s);
-  }
-  cvec_delete(z);
-  cmat_delete(fx);
-  return S;
+  StoreRows store(P, Q);
+  correlation_rows(X, Y, store);
+  return store.result();
 }
 
 mat fourier_xcorr_with_norm(mat X, mat Y)

@@ -13,30 +13,40 @@
 namespace zx::detail {
 namespace {
 
-// What Bluestein's method needs for one length and direction: the filter
-// spectrum (M values, scrambled order) and the factors applied before and
-// after the convolution.
+// What Bluestein's method needs for one length and direction: the chirp
+// factors c (L values, applied before and after the convolution) and the
+// filter spectrum H (M values, scrambled order, times the scale).
 struct ChirpPlan {
   int len = 0;
-  cvec H = nullptr;
-  cvec pre = nullptr;
-  cvec post = nullptr;
+  ChirpFactors f{};
+  cplx *H = nullptr;
+  cvec f_block = nullptr;
+  cvec H_block = nullptr;
 };
 
 // The plans of the last few lengths per direction, built on first use of a
-// length and kept (the callers transform many rows of one length). Each
-// thread keeps its own plans and releases them when it ends, so a plan is
-// never replaced while another call reads it, and no call takes a lock.
-// Longer plans are built per call, so a thread keeps at most 16 MiB (8 plans
-// of at most 2^16 filter values and 2 x 2^15 factors).
+// length and kept (the callers transform many rows of one length), and one
+// work vector for the convolution. Each thread keeps its own, releases them
+// when it ends and never replaces a plan while a call of its own reads it,
+// so no call takes a lock. Longer plans and their work vectors are built per
+// call, so a thread keeps at most 21 MiB (8 plans of at most 2^16 filter
+// values and 3 x 2^15 factors, and a work vector of 2^16 values).
 constexpr int kPlanSlots = 4;
 constexpr int kMaxKeptLog2 = 16;
 
-void release_plan(ChirpPlan &plan);
+void release_plan(ChirpPlan &plan)
+{
+  cvec_delete(plan.f_block);
+  cvec_delete(plan.H_block);
+  plan = ChirpPlan{};
+}
 
 struct KeptPlans {
   ChirpPlan slots[2][kPlanSlots];
   int next_slot[2] = {0, 0};
+  cvec work_block = nullptr;
+  cplx *work = nullptr;
+  int work_log2 = 0;
   // Leaves empty slots behind, so a transform that runs later in this thread
   // (from a destructor of its own) builds its plan again.
   ~KeptPlans()
@@ -44,44 +54,89 @@ struct KeptPlans {
     for (auto &dir : slots)
       for (ChirpPlan &p : dir)
         if (p.len) release_plan(p);
+    if (work_block) cvec_delete(work_block);
+    work_block = nullptr;
+    work = nullptr;
+    work_log2 = 0;
   }
 };
 thread_local KeptPlans kept_plans;
 
-// Chirp c_n = e^(+-i pi n^2 / L): n^2 is kept reduced modulo 2L by adding
-// 2n - 1 at each step, so the angle stays below 2 pi and exact to rounding
-// for every length, and no product n*n is formed.
+// Work space of 2^m values: the thread's own up to 2^kMaxKeptLog2 values,
+// else a new block that the caller releases (*owned).
+cplx *work_vector(int m, cvec *owned)
+{
+  *owned = nullptr;
+  if (m > kMaxKeptLog2) return new_line_aligned(1 << m, owned);
+  KeptPlans &kept = kept_plans;
+  if (kept.work_log2 < m) {
+    if (kept.work_block) cvec_delete(kept.work_block);
+    kept.work = new_line_aligned(1 << m, &kept.work_block);
+    kept.work_log2 = m;
+  }
+  return kept.work;
+}
+
+// Chirp q_n = e^(+-i pi n^2 / L): n^2 is kept reduced modulo 2L by adding
+// 2n - 1 at each step, so no product n*n is formed, and q_n is read from a
+// long double table of e^(+-i pi j/L), j < L (negated for j >= L). Kept
+// plans transform the filter in long double and round its spectrum once;
+// longer ones transform the rounded filter with the double kernels.
 void build_plan(ChirpPlan &plan, int len, bool inv, int m)
 {
   const int M = 1 << m;
-  const double s = inv ? 1.0 / (double(M) * double(len)) : 1.0 / double(M);
-  cvec h = new_vec<cplx>(M, M);
-  for (int i = 0; i < M; i++) h[i] = cplx_0;
-  h[0] = cplx_1;
-  cvec pre = new_vec<cplx>(len, len), post = new_vec<cplx>(len, len);
-  pre[0] = post[0] = cplx_1;
+  const long double s = inv ? 1.0L / ((long double)M * len) : 1.0L / M;
+  const bool exact = m <= kMaxKeptLog2;
+  // c, and for the halved convolutions d and e, one after the other, each
+  // from a line start.
+  const bool halved = m > kSplitAboveLog2;
+  const int stride = (len + 3) & ~3;
+  cvec f_block, H_block;
+  cplx *c = new_line_aligned(halved ? 3 * stride : len, &f_block), *H = new_line_aligned(M, &H_block);
+  cplx *d = halved ? c + stride : nullptr, *e = halved ? c + 2 * stride : nullptr;
+  ldcplx *h = exact ? new_long(size_t(M)) : nullptr;
+  ldcplx *roots = new_long(size_t(len)), *twiddles = halved ? new_long(size_t(len)) : nullptr;
+  pi_fraction_roots(roots, size_t(len), inv ? -1 : 1, (long double)len);
+  if (halved) pi_fraction_roots(twiddles, size_t(len), -1, (long double)(M / 2));
+  // The filter carries the scale, which the transform passes on to H.
+  const auto put = [&](int i, ldcplx q) {
+    q = ldcplx{q.re * s, q.im * s};
+    if (exact) h[i] = q;
+    else H[i] = cplx{double(q.re), double(q.im)};
+  };
+  for (int i = 0; i < M; i++) put(i, ldcplx{0, 0});
+  put(0, ldcplx{1, 0});
+  const auto set_factors = [&](int n, ldcplx cn) {
+    c[n] = cplx{double(cn.re), double(cn.im)};
+    if (!halved) return;
+    const ldcplx t = twiddles[n];
+    d[n] = cplx{double(cn.re * t.re - cn.im * t.im), double(cn.re * t.im + cn.im * t.re)};
+    e[n] = cplx{double(cn.re * t.re + cn.im * t.im), double(cn.im * t.re - cn.re * t.im)};
+  };
+  set_factors(0, ldcplx{1, 0});
   const int64_t two_len = 2 * int64_t(len);
   int64_t r = 0;
   for (int n = 1; n < len; n++) {
     r += 2 * int64_t(n) - 1;
     if (r >= two_len) r -= two_len;
-    const double theta = (double(r) * ZX_PI) / double(len);
-    const double sn = std::sin(theta);
-    const cplx q{std::cos(theta), inv ? -sn : sn};
-    h[n] = h[M - n] = q;
-    pre[n] = cconj(q);
-    post[n] = cscale(cconj(q), s);
+    ldcplx q = roots[r < len ? r : r - len];
+    if (r >= len) q = ldcplx{-q.re, -q.im};
+    put(n, q);
+    put(M - n, q);
+    set_factors(n, ldcplx{q.re, -q.im});
   }
-  fft_forward(h, m);
-  plan = ChirpPlan{len, h, pre, post};
-}
-
-void release_plan(ChirpPlan &plan)
-{
-  cvec_delete(plan.H);
-  cvec_delete(plan.pre);
-  cvec_delete(plan.post);
-  plan = ChirpPlan{};
+  release_long(roots);
+  if (twiddles) release_long(twiddles);
+  if (exact) {
+    long_double_fft(h, m);
+    for (int i = 0; i < M; i++) H[i] = cplx{double(h[i].re), double(h[i].im)};
+    release_long(h);
+    bitrev_permute(H, m);  // to natural order, then to the kernels' order
+    _ifft_mangle(H, m);
+  } else {
+    fft_forward(H, m);
+  }
+  plan = ChirpPlan{len, ChirpFactors{c, d, e}, H, f_block, H_block};
 }
 
 cvec bluestein(cvec x, bool inv)
@@ -90,7 +145,6 @@ cvec bluestein(cvec x, bool inv)
   if (len == 0) return cvec_new(0);
   fft_init();
   const int m = doubled_pow2_log2(len);
-  const double s = inv ? 1.0 / (double(1 << m) * double(len)) : 1.0 / double(1 << m);
   ChirpPlan local;
   ChirpPlan *plan = &local;
   if (m <= kMaxKeptLog2) {
@@ -109,8 +163,11 @@ cvec bluestein(cvec x, bool inv)
   } else {
     build_plan(local, len, inv, m);
   }
-  cvec y = zero_extended(x, m, plan->pre);
-  y = chirp_finish(y, plan->H, m, plan->post, s, len);
+  cvec owned;
+  cplx *work = work_vector(m, &owned);
+  cvec y = new_vec<cplx>(len, len);
+  chirp_convolve(y, x, plan->f, plan->H, len, m, work);
+  if (owned) cvec_delete(owned);
   if (plan == &local) release_plan(local);
   return y;
 }
@@ -165,12 +222,9 @@ cvec zx_sdft(cvec x)
 
 cvec zx_sidft(cvec X)
 {
-  const int len = length_of(X);
-  if (!direct_length(len)) return zx_idft(X);
+  if (!direct_length(length_of(X))) return zx_idft(X);
   fft_init();
-  cvec x = direct_dft<true>(X);
-  cvec_div_by_real(x, double(len));
-  return x;
+  return direct_dft<true>(X);
 }
 
 cvec zx_fdft(cvec x, int inverse) { return bluestein(x, inverse != 0); }
@@ -193,24 +247,31 @@ cvec zx_fzt(cvec x, cplx z)
   fft_init();
   const int m = doubled_pow2_log2(len), M = 1 << m;
   const double s = 1.0 / double(M), r = cnorm(z), phi = cang(z);
-  cvec y = zero_extended(x, m, nullptr);
-  cvec h = new_vec<cplx>(M, M);
-  for (int i = 0; i < M; i++) h[i] = cplx_0;
-  h[0] = cplx_1;
-  cvec p = new_vec<cplx>(len, len);
-  p[0] = cplx_1;
-  for (int n = 1; n < len; n++) {
+  // The filter 1/w (its spectrum scaled by 1/M, exactly), the factors w and
+  // w times the twiddles e^(-+2 pi i n/M).
+  cvec H = new_vec<cplx>(M, M), w = new_vec<cplx>(3 * len, 3 * len);
+  cplx *wd = w + len, *we = w + 2 * len;
+  for (int i = 0; i < M; i++) H[i] = cplx_0;
+  H[0] = cplx_1;
+  for (int n = 0; n < len; n++) {
     const double e = double(n) * double(n) / 2;
-    const cplx w = cscale(cplx{std::cos(phi * e), std::sin(phi * e)}, std::pow(r, e));
-    h[n] = h[M - n] = cinv(w);
-    p[n] = cscale(w, s);
-    y[n] = cmul(y[n], w);
+    w[n] = n == 0 ? cplx_1 : cscale(cplx{std::cos(phi * e), std::sin(phi * e)}, std::pow(r, e));
+    if (n > 0) H[n] = H[M - n] = cinv(w[n]);
+    const double t = (2.0 * double(n) * ZX_PI) / double(M);
+    const cplx tw{std::cos(t), -std::sin(t)};
+    wd[n] = cmul(w[n], tw);
+    we[n] = cmul(w[n], cconj(tw));
   }
-  fft_forward(h, m);
-  y = chirp_finish(y, h, m, p, s, len);
-  cvec_delete(h);
-  cvec_delete(p);
-  return y;
+  fft_forward(H, m);
+  for (int i = 0; i < M; i++) H[i] = cscale(H[i], s);
+  cvec owned;
+  cplx *work = work_vector(m, &owned);
+  cvec Y = new_vec<cplx>(len, len);
+  chirp_convolve(Y, x, ChirpFactors{w, wd, we}, H, len, m, work);
+  if (owned) cvec_delete(owned);
+  cvec_delete(H);
+  cvec_delete(w);
+  return Y;
 }
 
 }  // extern "C"

@@ -115,6 +115,15 @@ void BM_vantile_map(benchmark::State &state)
     benchmark::DoNotOptimize(m);
     mat_delete(N);
   }
+  // The maximum and the sum of all coefficients, for a peer to compare with
+  // (computed once more, outside the timing).
+  mat N = vantile::normalized_map(X, Y);
+  double sum = 0;
+  for (int i = 0; i < 2 * n - 1; i++)
+    for (int j = 0; j < 2 * n - 1; j++) sum += N[i][j];
+  state.counters["max_coefficient"] = vantile::max_coefficient(N, n, n);
+  state.counters["sum_coefficients"] = sum;
+  mat_delete(N);
   state.SetItemsProcessed(state.iterations() * (2 * n - 1) * (2 * n - 1));
   mat_delete(X);
   mat_delete(Y);
@@ -165,6 +174,22 @@ void BM_norm_xcorr(benchmark::State &state)
   mat_delete(A);
 }
 
+// One 1-D transform of the map's side 2n-1, the unit of the map's cost: a run
+// takes about 5n of them (row pairs of both images, 2n spectral columns
+// forward, n back, n row pairs back).
+void BM_vantile_side_dft(benchmark::State &state)
+{
+  const int n = static_cast<int>(state.range(0)), L = 2 * n - 1;
+  cvec x = cvec_new(L);
+  for (int i = 0; i < L; i++) x[i] = zx_cplx(i < n ? (i * 37 % 256) : 0, i < n ? (i * 11 % 256) : 0);
+  for (auto _ : state) {
+    cvec y = zx_dft(x);
+    benchmark::DoNotOptimize(y);
+    cvec_delete(y);
+  }
+  cvec_delete(x);
+}
+
 }  // namespace
 
 BENCHMARK(BM_vantile_map)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
@@ -172,6 +197,7 @@ BENCHMARK(BM_fftw_peer)
     ->ArgsProduct({{64, 128, 256, 512, 1024}, {0, 1}})
     ->ArgNames({"n", "pad2"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_vantile_side_dft)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(1024);
 BENCHMARK(BM_fourier_xcorr_with_norm2)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_norm_xcorr)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 

@@ -32,6 +32,24 @@ bool bit_equal(mat a, mat b)
   return true;
 }
 
+// The run computes the arranged, normalized map without the intermediate
+// maps; it equals the public steps bit for bit, for squares and rectangles,
+// one-pixel sides and widths around the column blocks of 8, and matches
+// Pearson's coefficient of every window.
+TEST(RunMap, EqualsThePublicStepsBitForBit)
+{
+  for (auto [H, W] : {std::pair{1, 1}, {1, 6}, {5, 1}, {2, 2}, {3, 7}, {4, 8}, {6, 9}, {9, 16}, {8, 17}, {17, 17},
+                      {33, 24}, {65, 65}}) {
+    owned_mat X = pattern_mat(H, W, 13u * H + W), Y = pattern_mat(H, W, 3u * W + 7u * H);
+    owned_mat N{vantile::normalized_map(X.get(), Y.get())};
+    owned_mat want = unscaled_map(X.get(), Y.get());
+    EXPECT_TRUE(bit_equal(N.get(), want.get())) << H << "x" << W;
+    if (H * W > 1 && H * W <= 300) {
+      EXPECT_LE(max_abs_diff(N.get(), direct_norm_map(X.get(), Y.get()).get()), 1e-9) << H << "x" << W;
+    }
+  }
+}
+
 // Scaling either image, or both, by 2^600 or 2^-600 gives the map of the
 // unscaled pair bit for bit: the run brings each image back by a power of two.
 TEST(ExtremeValues, PowerOfTwoScaledPairsGiveTheUnscaledMap)
@@ -125,6 +143,35 @@ TEST(ExtremeValues, MaximumOfNoPositiveCellIsPositiveZero)
     EXPECT_EQ(m, c.want);
     EXPECT_FALSE(std::signbit(m));
     EXPECT_EQ(fmt_lf(m), fmt_lf(c.want));
+  }
+}
+
+// Maps wider than the search's lanes of 8: the value of a plain search in row
+// order, with NaN cells, negative zeros and maxima repeated across lanes.
+TEST(ExtremeValues, MaximumOverWideRowsMatchesRowOrderSearch)
+{
+  for (auto [H, W] : {std::pair{2, 5}, {3, 9}, {5, 12}, {4, 33}}) {
+    const int P = 2 * H - 1, Q = 2 * W - 1;
+    for (int variant = 0; variant < 3; variant++) {
+      owned_mat N = pattern_mat(P, Q, 17u * H + W + variant);
+      for (int i = 0; i < P; i++)
+        for (int j = 0; j < Q; j++) {
+          double &v = N.get()[i][j];
+          v = variant == 0 ? v - 0.5 : -std::fabs(v) - 0.25;  // variants 1, 2: nothing above 0
+          if ((i * Q + j) % 7 == 3) v = NAN;
+          if ((i * Q + j) % 5 == 1) v = -0.0;
+          if (variant == 2 && (i * Q + j) % 11 == 4) v = 0.0;
+        }
+      if (variant == 0) N.get()[P - 1][Q - 1] = N.get()[0][1] = 0.75;  // a tie in two lanes
+      double want = 0.0;
+      for (int i = 0; i < P; i++)
+        for (int j = 0; j < Q; j++)
+          if (want <= N.get()[i][j]) want = N.get()[i][j];
+      if (want == 0) want = 0.0;
+      const double m = vantile::max_coefficient(N.get(), H, W);
+      EXPECT_EQ(m, want) << H << "x" << W << " variant " << variant;
+      EXPECT_FALSE(std::signbit(m)) << H << "x" << W << " variant " << variant;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 // Text matrix readers and writers.
 #include <climits>
+#include <sys/stat.h>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +23,22 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LoadTimLayout,
                                            "1 -2.5 3e2 4 0.125 -6",
                                            "  1\n-2.5\n3e2\n4\n0.125\n-6\n",
                                            "1 -2.5\n3e2 4\n\n0.125 -6 99 100\n"));
+
+// A pipe has no position to go back to; its numbers read the same.
+TEST(TextFiles, LoadTimReadsAPipe)
+{
+  TempDir dir;
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::FILE *f = std::fopen(fifo.c_str(), "w");
+    std::fputs("1\t-2.5\t3e2\n4 0x1p-3 inf\n", f);
+    std::fclose(f);
+  });
+  owned_mat m{load_TIM(fifo.c_str(), 2, 3)};
+  writer.join();
+  expect_mat_eq(m.get(), {{1, -2.5, 3e2}, {4, 0.125, INFINITY}});
+}
 
 TEST(TextFiles, WriterFormatsAndRoundTrip)
 {

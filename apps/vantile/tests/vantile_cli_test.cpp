@@ -147,4 +147,16 @@ TEST(VantileRun, MapThatCannotBeCreated)
                    "Problem while creating file no/such/dir/map.txt\n");
 }
 
+// A map that opens but cannot be written (a device that is always full):
+// the blocks that did not go out are reported, not lost in silence.
+TEST(VantileRun, MapThatCannotBeWritten)
+{
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  auto [X, Y] = shifted_pair(64, 64, 2, 3, 1.0, 9);
+  RunResult r = run_pair(dir, X.get(), Y.get(), "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("Problem while writing file /dev/full\n"), std::string::npos) << r.out;
+}
+
 }  // namespace

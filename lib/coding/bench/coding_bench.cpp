@@ -5,14 +5,21 @@
 // same program tries every (state, label) pair of the next-state table each
 // step and keeps full label and predecessor tables, as a baseline.
 // Throughput is in data bits (one per step); the error rates show the
-// decoders work.
+// decoders work. After the runs, `@row` lines for the table of `make bench`
+// give the decoder's time per bit (medians when repetitions are asked for)
+// against the 10 Mbit/s goal and the textbook decoder, and the resident memory
+// one decode adds against 4 bytes per state and step.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench_rows.hpp"
 #include "zx.h"
 
 namespace {
@@ -182,6 +189,60 @@ void BM_bcjr(benchmark::State &state)
 }
 BENCHMARK(BM_bcjr)->Unit(benchmark::kMillisecond);
 
+// Resident and peak resident memory of this process in KiB (VmRSS, VmHWM).
+long status_kib(const char *field)
+{
+  FILE *f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long v = -1;
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') v = std::atol(line + n + 1);
+  std::fclose(f);
+  return v;
+}
+
+// Peak resident growth of one decode over the shared channel, in MiB: the
+// traceback table plus every other working block and the result. Resets the
+// peak first (clear_refs 5); returns -1 where the kernel does not allow it.
+double decode_memory_mib()
+{
+  Channel &c = channel();
+  FILE *f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return -1;
+  const bool reset = std::fputs("5", f) >= 0;
+  if (std::fclose(f) != 0 || !reset) return -1;
+  const long before = status_kib("VmRSS");
+  if (before < 0 || status_kib("VmHWM") > before + 64) return -1;
+  bvec out = zx_viterbi_decode(c.code, c.metrics);
+  const long peak = status_kib("VmHWM");
+  bvec_delete(out);
+  return peak < 0 ? -1 : (peak - before) / 1024.0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Measured first, in a process whose peak is still the channel itself.
+  const double memory = decode_memory_mib();
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::fflush(stdout);
+  const double ours = reporter.ns("BM_zx_viterbi_decode") / kViterbiBits;
+  const double textbook = reporter.ns("BM_textbook_viterbi") / kViterbiBits;
+  if (ours > 0) {
+    print_row("zx_viterbi_decode {91, 121}, per decoded bit", "10^6", ours, "10 Mbit/s goal", 100, "ns");
+    if (textbook > 0)
+      print_row("zx_viterbi_decode {91, 121}, per decoded bit", "10^6", ours, "textbook Viterbi", textbook, "ns");
+  }
+  // 4 bytes per state and step over 64 states and 10^6 steps.
+  if (memory >= 0)
+    print_row("zx_viterbi_decode peak memory growth, 64 states", "10^6", memory, "4 B per state and step",
+        4.0 * 64 * kViterbiBits / (1024.0 * 1024.0), "MiB");
+  return 0;
+}

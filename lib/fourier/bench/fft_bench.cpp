@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_rows.hpp"
 #include "zx_test.hpp"
 
 namespace {
@@ -77,37 +78,23 @@ void register_cases()
   }
 }
 
-// Console output as usual, then the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Console output as usual, then the ratio table and its `@row` lines.
+class RatioReporter : public MedianReporter {
  public:
-  RatioReporter() : ConsoleReporter(OO_None) {}
-  void ReportRuns(const std::vector<Run> &runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs) {
-      if (r.error_occurred) continue;
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string name = r.run_name.function_name;
-      const std::string arg = r.run_name.args.substr(r.run_name.args.find_first_not_of('/'));
-      double &slot = times_[{name, arg}];
-      if (median || slot == 0) slot = r.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override
   {
-    ConsoleReporter::Finalize();
+    MedianReporter::Finalize();
     std::printf("\n%-10s %-8s %14s %14s %8s\n", "function", "size", "ours", "FFTW", "ours/FFTW");
     table("BM_zx_fft", "BM_fftw_pow2", "zx_fft");
     table("BM_zx_dft", "BM_fftw_any", "zx_dft");
-    print_rows();
+    for (const Row &r : rows_) print_row(r.label, std::to_string(r.n), r.ours, "FFTW_ESTIMATE", r.peer, "ns");
   }
 
  private:
   void table(const std::string &ours, const std::string &peer, const char *label)
   {
     std::map<int, std::pair<double, double>> rows;
-    for (const auto &[key, t] : times_) {
+    for (const auto &[key, t] : times()) {
       if (key.first == ours) rows[std::stoi(key.second)].first = t;
       if (key.first == peer) rows[std::stoi(key.second)].second = t;
     }
@@ -117,20 +104,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         rows_.push_back({label, n, t.first, t.second});
       }
   }
-  // One line per row for the combined table of all benchmarks.
-  void print_rows() const
-  {
-    for (const Row &r : rows_)
-      std::printf("@row {\"operation\": \"%s\", \"size\": \"%d\", \"ours\": %.1f, \"peer\": \"FFTW_ESTIMATE\", "
-                  "\"peer_value\": %.1f, \"unit\": \"ns\"}\n",
-                  r.label, r.n, r.ours, r.peer);
-  }
   struct Row {
     const char *label;
     int n;
     double ours, peer;
   };
-  std::map<std::pair<std::string, std::string>, double> times_;
   std::vector<Row> rows_;
 };
 

@@ -28,14 +28,15 @@ TEST_P(DftLength, MatchesDirectSumAndInverts)
   EXPECT_TRUE(cvec_eq(x.get(), saved.get()));
 }
 
-// Every length up to 160, then both sides of each power of two up to 2048 and
+// Every length up to 160, then both sides of each power of two up to 2048
+// (2049 and 3001: Bluestein with halved transforms of 4096 values) and
 // odd lengths of the kinds the correlation uses (2W - 1), primes among them.
 std::vector<int> dft_lengths()
 {
   std::vector<int> v;
   for (int len = 1; len <= 160; len++) v.push_back(len);
   for (int len : {191, 211, 255, 256, 257, 313, 333, 479, 511, 512, 513, 641, 727, 999, 1021, 1023, 1024,
-                  1025, 1201, 1499, 1777, 2001, 2039, 2047, 2048})
+                  1025, 1201, 1499, 1777, 2001, 2039, 2047, 2048, 2049, 3001})
     v.push_back(len);
   return v;
 }
@@ -229,4 +230,35 @@ TEST(ZxFdft, FftSizeIsTwiceTheNextPowerOfTwo)
   const int cases[][2] = {{1, 2}, {2, 4}, {3, 8}, {16, 32}, {17, 64}, {18, 64}, {255, 512}, {256, 512},
                           {1023, 2048}, {4095, 8192}, {4097, 16384}};
   for (auto &c : cases) EXPECT_EQ(1 << zx::detail::doubled_pow2_log2(c[0]), c[1]) << c[0];
+}
+
+// Error level, forward and inverse, pooled over several random inputs: the
+// short sums pair x[n] with x[L-n] over correctly rounded roots, and
+// Bluestein's method adds little to the error of its two FFTs. Plain sums
+// over the prescribed root tables, and a chirp filter rounded and
+// transformed in double, give larger errors and fail the bounds.
+TEST(ZxDft, ErrorStaysNearRounding)
+{
+  struct Case {
+    int len;
+    double bound;
+  };
+  std::vector<Case> cases;
+  for (int len = 3; len <= 15; len++)
+    if (len & (len - 1)) cases.push_back({len, 1.5e-16});
+  for (int len : {1021, 2047, 4095}) cases.push_back({len, 6e-16});
+  for (const Case &c : cases) {
+    const int seeds = c.len < 100 ? 40 : 2;
+    double fwd = 0, inv = 0;
+    for (int i = 0; i < seeds; i++) {
+      owned_cvec x = random_cvec(c.len, 7000 + 100 * c.len + i);
+      owned_cvec X{zx_dft(x.get())}, Xi{zx_idft(x.get())};
+      const double ef = rel_rms_vs_direct(X.get(), x.get(), c.len, -1, 1, kAllBins);
+      const double ei = rel_rms_vs_direct(Xi.get(), x.get(), c.len, +1, c.len, kAllBins);
+      fwd += ef * ef / seeds;
+      inv += ei * ei / seeds;
+    }
+    EXPECT_LT(std::sqrt(fwd), c.bound) << c.len;
+    EXPECT_LT(std::sqrt(inv), c.bound) << c.len;
+  }
 }

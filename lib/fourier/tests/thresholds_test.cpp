@@ -1,7 +1,8 @@
 // The any-length DFT around the largest chirp plan that is kept between
-// calls: filters of up to 2^16 values (lengths up to 32768) are kept, longer
-// ones are built for each call. Both sides give the direct sums, and a
-// second call (a kept plan reused, or a plan built again) the same bits.
+// calls: filters of up to 2^16 values (lengths up to 32768) are kept and
+// transformed in long double, longer ones are built for each call and
+// transformed in double. Both sides give the direct sums, and a second call
+// (a kept plan reused, or a plan built again) the same bits.
 #include <gtest/gtest.h>
 
 #include <vector>

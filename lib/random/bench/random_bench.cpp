@@ -67,6 +67,28 @@ void BM_std_normal_distribution(benchmark::State &state)
 }
 BENCHMARK(BM_std_normal_distribution);
 
+// Bulk fills through the public API, 10^6 draws per call, as a program that
+// wants many variates at once makes them (and as NumPy's peers are timed).
+template <void (*Fill)(vec)> void run_fill(benchmark::State &state)
+{
+  const int n = static_cast<int>(state.range(0));
+  zx_seed(1);
+  vec v = vec_new(n);
+  for (auto _ : state) {
+    Fill(v);
+    benchmark::DoNotOptimize(v);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  vec_delete(v);
+}
+
+void BM_vec_randn(benchmark::State &state) { run_fill<vec_randn>(state); }
+BENCHMARK(BM_vec_randn)->Arg(1000000);
+
+void BM_vec_rand(benchmark::State &state) { run_fill<vec_rand>(state); }
+BENCHMARK(BM_vec_rand)->Arg(1000000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Times NumPy / SciPy on the cases of source_bench and runs source_bench in the
-same run, then prints the per-element medians and the ratios ours / peer.
+same run, then prints one `@row` line per case (median ns per element, ours and
+the peer's) for the table of `make bench`.
 
     /usr/bin/python3 lib/source/bench/numpy_peer.py build/lib/source_bench
 
@@ -17,7 +18,7 @@ import numpy as np
 import scipy.stats
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tests/support"))
-from bench_peer import ours, peer_median  # noqa: E402
+from bench_peer import ours, peer_median, row  # noqa: E402
 
 N = 1000000
 
@@ -39,22 +40,22 @@ def main():
         return r / r.sum()
 
     cases = [
-        ("BM_histogram", "bincount", lambda: np.bincount(s256, minlength=256), N),
-        ("BM_histogram_normalized", "bincount / L", lambda: np.bincount(s256, minlength=256) / N, N),
-        ("BM_histogram_cond", "bincount of pairs",
+        ("BM_histogram", "histogram of 256 symbols", "bincount", lambda: np.bincount(s256, minlength=256), N),
+        ("BM_histogram_normalized", "histogram_normalized", "bincount / L",
+         lambda: np.bincount(s256, minlength=256) / N, N),
+        ("BM_histogram_cond", "histogram_cond 16 x 16", "bincount of pairs",
          lambda: np.bincount(s16[1:] * 16 + s16[:-1], minlength=256).reshape(16, 16), N),
-        ("BM_entropy", "stats.entropy base 2", lambda: scipy.stats.entropy(p, base=2), N),
-        ("BM_vec_distance_kullback_leibler", "stats.entropy(p, q) base 2",
+        ("BM_entropy", "entropy", "scipy.stats.entropy base 2", lambda: scipy.stats.entropy(p, base=2), N),
+        ("BM_vec_distance_kullback_leibler", "vec_distance_kullback_leibler", "scipy.stats.entropy(p, q) base 2",
          lambda: scipy.stats.entropy(p, q, base=2), N),
-        ("BM_markov_marg_pdf", "matrix_power 128", stationary, 200 * 200),
+        ("BM_markov_marg_pdf", "markov_marg_pdf 200 states", "numpy matrix_power 128", stationary, 200 * 200),
     ]
     mine = ours(bench)
-    print("%-34s %10s   %-28s %10s %8s" % ("libzx case", "ns/elem", "peer", "ns/elem", "ratio"))
-    for name, label, fn, m in cases:
-        theirs = peer_median(fn, m)
-        print("%-34s %10.3f   %-28s %10.3f %8.2f" % (name, mine[name], label, theirs, mine[name] / theirs))
-    print("%-34s %10.1f us per fit (no peer)" % ("BM_source_estim_GG_from_histo",
-                                                  mine["BM_source_estim_GG_from_histo"] / 1000))
+    for name, op, label, fn, m in cases:
+        size = "200x200" if m == 200 * 200 else "10^6"
+        row(op + ", per element", size, mine[name], label, peer_median(fn, m))
+    # No peer fits the generalized Gaussian estimate: its time goes to the log only.
+    print("BM_source_estim_GG_from_histo %.1f us per fit (no peer)" % (mine["BM_source_estim_GG_from_histo"] / 1000))
 
 
 if __name__ == "__main__":

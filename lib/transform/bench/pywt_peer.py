@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Times PyWavelets on the sizes of wavelet_bench and runs wavelet_bench in the
-same run, then prints the per-element medians and the ratios ours / peer.
+same run, then prints one `@row` line per case (median ns per sample, ours and
+the peer's) for the table of `make bench`.
 
     /usr/bin/python3 lib/transform/bench/pywt_peer.py build/lib/wavelet_bench
 
@@ -18,7 +19,7 @@ import numpy as np
 import pywt
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tests/support"))
-from bench_peer import ours, peer_median  # noqa: E402
+from bench_peer import ours, peer_median, row  # noqa: E402
 
 
 def main():
@@ -32,37 +33,36 @@ def main():
     c53 = pywt.wavedec(x, "bior2.2", mode="reflect", level=4)
     c97 = pywt.wavedec(x, "bior4.4", mode="reflect", level=4)
 
-    # Pairs of (our case, peer label, peer function, elements), timed in this run.
+    # (our case, our operation, size, peer label, peer function, elements), timed in this run.
+    f53 = lambda: pywt.wavedec(x, "bior2.2", mode="reflect", level=4)  # noqa: E731
+    f97 = lambda: pywt.wavedec(x, "bior4.4", mode="reflect", level=4)  # noqa: E731
     cases = [
-        ("BM_zx_dwt/scheme:53/n:1048576", "wavedec bior2.2 L4",
-         lambda: pywt.wavedec(x, "bior2.2", mode="reflect", level=4), n),
-        ("BM_zx_dwt/scheme:97/n:1048576", "wavedec bior4.4 L4",
-         lambda: pywt.wavedec(x, "bior4.4", mode="reflect", level=4), n),
-        ("BM_zx_wavelet_t_transform/scheme:53/n:1048576", "wavedec bior2.2 L4",
-         lambda: pywt.wavedec(x, "bior2.2", mode="reflect", level=4), n),
-        ("BM_zx_wavelet_t_transform/scheme:97/n:1048576", "wavedec bior4.4 L4",
-         lambda: pywt.wavedec(x, "bior4.4", mode="reflect", level=4), n),
-        ("BM_zx_idwt/scheme:53/n:1048576", "waverec bior2.2 L4",
+        ("BM_zx_dwt/scheme:53/n:1048576", "zx_dwt 5/3 forward L4", "2^20", "wavedec bior2.2", f53, n),
+        ("BM_zx_dwt/scheme:97/n:1048576", "zx_dwt 9/7 forward L4", "2^20", "wavedec bior4.4", f97, n),
+        ("BM_zx_wavelet_t_transform/scheme:53/n:1048576", "zx_wavelet_t transform 5/3 L4", "2^20",
+         "wavedec bior2.2", f53, n),
+        ("BM_zx_wavelet_t_transform/scheme:97/n:1048576", "zx_wavelet_t transform 9/7 L4", "2^20",
+         "wavedec bior4.4", f97, n),
+        ("BM_zx_idwt/scheme:53/n:1048576", "zx_idwt 5/3 inverse L4", "2^20", "waverec bior2.2",
          lambda: pywt.waverec(c53, "bior2.2", mode="reflect"), n),
-        ("BM_zx_idwt/scheme:97/n:1048576", "waverec bior4.4 L4",
+        ("BM_zx_idwt/scheme:97/n:1048576", "zx_idwt 9/7 inverse L4", "2^20", "waverec bior4.4",
          lambda: pywt.waverec(c97, "bior4.4", mode="reflect"), n),
-        ("BM_zx_dwt2D/scheme:53/side:1024", "wavedec2 bior2.2 L5",
+        ("BM_zx_dwt2D/scheme:53/side:1024", "zx_dwt2D 5/3 forward L5", "1024x1024", "wavedec2 bior2.2",
          lambda: pywt.wavedec2(img, "bior2.2", mode="reflect", level=5), 1024 * 1024),
-        ("BM_zx_idwt2D/scheme:53/side:1024", "waverec2 bior2.2 L5",
+        ("BM_zx_idwt2D/scheme:53/side:1024", "zx_idwt2D 5/3 inverse L5", "1024x1024", "waverec2 bior2.2",
          lambda: pywt.waverec2(coeffs53, "bior2.2", mode="reflect"), 1024 * 1024),
-        ("BM_zx_dwt2D/scheme:97/side:1024", "wavedec2 bior4.4 L5",
+        ("BM_zx_dwt2D/scheme:97/side:1024", "zx_dwt2D 9/7 forward L5", "1024x1024", "wavedec2 bior4.4",
          lambda: pywt.wavedec2(img, "bior4.4", mode="reflect", level=5), 1024 * 1024),
-        ("BM_zx_idwt2D/scheme:97/side:1024", "waverec2 bior4.4 L5",
+        ("BM_zx_idwt2D/scheme:97/side:1024", "zx_idwt2D 9/7 inverse L5", "1024x1024", "waverec2 bior4.4",
          lambda: pywt.waverec2(coeffs, "bior4.4", mode="reflect"), 1024 * 1024),
     ]
     peer = {}
-    for _, label, fn, m in cases:
+    for _, _, _, label, fn, m in cases:
         if label not in peer:
             peer[label] = peer_median(fn, m)
     mine = ours(bench)
-    print("%-46s %12s   %-22s %12s %8s" % ("libzx case", "ns/elem", "PyWavelets", "ns/elem", "ratio"))
-    for name, label, _, _ in cases:
-        print("%-46s %12.3f   %-22s %12.3f %8.3f" % (name, mine[name], label, peer[label], mine[name] / peer[label]))
+    for name, op, size, label, _, _ in cases:
+        row(op + ", per sample", size, mine[name], "PyWavelets " + label, peer[label])
 
 
 if __name__ == "__main__":
