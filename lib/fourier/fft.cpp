@@ -31,6 +31,7 @@ namespace {
 constexpr long double kPiOver2L = 1.57079632679489661923132169163975144L;
 
 cplx *stage_twiddles = nullptr;
+cplx *twiddles64 = nullptr;
 // Roots of the spans beyond N0, each built by the first transform that needs
 // it (call_once: concurrent first callers wait for the one that builds it).
 BigRoots big_roots[32] = {};
@@ -81,6 +82,13 @@ void build_stage_twiddles()
         t[(2 * k + 1) * h + i] = cplx{-w.im, w.im};
       }
   }
+  twiddles64 = new_vec<cplx>(7 * 16, 7 * 16);
+  for (int k = 1; k < 8; k++)
+    for (int j = 0; j < 8; j++) {
+      const cplx w = root_minus(uint64_t(j * k), 64);
+      twiddles64[16 * (k - 1) + j] = cplx{w.re, w.re};
+      twiddles64[16 * (k - 1) + 8 + j] = cplx{-w.im, w.im};
+    }
 }
 
 // Chosen with the other tables; changed afterwards only by the test switch.
@@ -89,6 +97,7 @@ FftKernels active_kernels{};
 }  // namespace
 
 const cplx *fft_stage_twiddles() { return stage_twiddles; }
+const cplx *fft64_twiddles() { return twiddles64; }
 
 FftKernels fft_narrow_kernels() { return kernel_set<v2d>(); }
 
@@ -242,15 +251,16 @@ void __cplx_swap(cplx *a, cplx *b)
 }
 
 // The kernels copy the input in bit-reversed order and transform it by
-// decimation in time, so no separate reordering pass is needed.
+// decimation in time (64 values: two passes of 8-point transforms into the
+// result), so no separate reordering pass is needed.
 cvec zx_fft(cvec x)
 {
   const int len = length_of(x);
   if (len == 0 || (len & (len - 1))) return zx_dft(x);
   fft_init();
-  const int n = intlog2(len);
+  const int n = __builtin_ctz(unsigned(len));  // len is a power of two
   cvec y = new_vec<cplx>(len, len);
-  fft_kernels().forward_copy(y, x, n);
+  active_kernels.forward_copy(y, x, n);
   return y;
 }
 
@@ -259,11 +269,11 @@ cvec zx_ifft(cvec X)
   const int len = length_of(X);
   if (len == 0 || (len & (len - 1))) return zx_idft(X);
   fft_init();
-  const int n = intlog2(len);
+  const int n = __builtin_ctz(unsigned(len));
   cvec y = new_vec<cplx>(len, len);
   // 1/len is a power of two: scaling first gives the same values (unless they
   // are subnormal).
-  fft_kernels().inverse_copy(y, X, n, 1.0 / len);
+  active_kernels.inverse_copy(y, X, n, 1.0 / len);
   return y;
 }
 

@@ -27,6 +27,12 @@ static_assert(sizeof dft_roots / sizeof *dft_roots == kDftDirectMax + 1, "one ro
 // (w.re, w.re) and then the run of (-w.im, w.im), ready for vector products.
 const cplx *fft_stage_twiddles();
 
+// Twiddles of the 64-point transform as eight by eight: for k = 1 .. 7 the
+// run of (w.re, w.re) and then the run of (-w.im, w.im) for
+// w = e^(-2 pi i jk/64), j = 0 .. 7 (16 (k-1) is the start of k), correctly
+// rounded.
+const cplx *fft64_twiddles();
+
 // e^(-2 pi i t / 2^s) for 2^s > N0 and 0 <= t < 2^s, from three tables
 // (c = t >> b, f = t & (2^b - 1)): the coarse root e^(-2 pi i c 2^b / 2^s)
 // as the sum coarse_hi[c] + coarse_lo[c] of two doubles, and the fine root

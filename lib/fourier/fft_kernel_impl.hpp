@@ -10,6 +10,9 @@
 // its four quarters (depth first, so the quarters soon fit the caches); every
 // size splits this way, without a limit on n.
 //
+// Out of place, natural order in and out, 64 values go eight by eight: two
+// passes of 8-point transforms with the twiddles between them, no reordering.
+//
 // Twiddles never come from sin or cos in the kernels: spans up to N0 = 4096
 // read the per-stage table, longer spans combine a coarse and a fine entry
 // of per-size tables (the coarse root carried to twice double precision, so
@@ -21,6 +24,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <numbers>
 
 #include "fourier/fft.h"
 #include "fourier/fft_impl.hpp"
@@ -615,11 +619,73 @@ template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx
   return false;
 }
 
+// The 8-point transform of x (each lane a transform of its own) into y in
+// natural order: forward, or with Inv the inverse (not scaled). Radix 2
+// over the even and odd halves; the roots e^(-+ i pi/4) as sqrt(1/2) (1 -+ i).
+template <bool Inv, class V> inline void dft8_values(V *y, const V *x)
+{
+  // sqrt(2)/2 is exact from the correctly rounded sqrt(2).
+  const V c = splat2<V>(std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2);
+  const V b0 = x[0] + x[4], b1 = x[0] - x[4], b2 = x[2] + x[6], b3 = times_i<Inv>(x[2] - x[6]);
+  const V b4 = x[1] + x[5], b5 = x[1] - x[5], b6 = x[3] + x[7], b7 = times_i<Inv>(x[3] - x[7]);
+  const V e0 = b0 + b2, e1 = b1 + b3, e2 = b0 - b2, e3 = b1 - b3;
+  const V o0 = b4 + b6, d1 = b5 + b7, o2 = times_i<Inv>(b4 - b6), d3 = b5 - b7;
+  const V o1 = (d1 + times_i<Inv>(d1)) * c, o3 = (times_i<Inv>(d3) - d3) * c;
+  y[0] = e0 + o0;
+  y[1] = e1 + o1;
+  y[2] = e2 + o2;
+  y[3] = e3 + o3;
+  y[4] = e0 - o0;
+  y[5] = e1 - o1;
+  y[6] = e2 - o2;
+  y[7] = e3 - o3;
+}
+
+// 64 values from src to dst, natural order in and out, as eight by eight:
+// X[k + 8q] = sum over j of e^(-2 pi i jq/8) e^(-2 pi i jk/64) Y[j][k], with
+// Y[j] the 8-point transform of src[j + 8m] over m. The columns' results,
+// times the twiddles, go to dst[8j + k]; the second pass reads the positions
+// k + 8j of one k and writes the same positions, so dst is the only buffer.
+// Inv and Scaled as in from_input. Each lane of V holds a column of its own.
+template <bool Inv, bool Scaled, class V> inline void fft64_copy(cplx *dst, const cplx *src, double scale)
+{
+  constexpr int L = int(lanes<V>);
+  const V f = splat2<V>(scale, scale);
+  const cplx *t = fft64_twiddles();
+#pragma GCC unroll 8
+  for (int j = 0; j < 8; j += L) {
+    V x[8], y[8];
+    for (int m = 0; m < 8; m++) x[m] = Scaled ? load<V>(src + 8 * m + j) * f : load<V>(src + 8 * m + j);
+    dft8_values<Inv>(y, x);
+    for (int k = 1; k < 8; k++)
+      y[k] = twiddle_mul<Inv>(y[k], Twiddle<V>{load<V>(t + 16 * (k - 1) + j), load<V>(t + 16 * (k - 1) + 8 + j)});
+    if constexpr (L == 1) {
+      for (int k = 0; k < 8; k++) store(dst + 8 * j + k, y[k]);
+    } else {
+      // Lane 0 belongs to column j, lane 1 to column j + 1.
+      for (int k = 0; k < 8; k += 2) {
+        store(dst + 8 * j + k, V(__builtin_shufflevector(y[k], y[k + 1], 0, 1, 4, 5)));
+        store(dst + 8 * j + 8 + k, V(__builtin_shufflevector(y[k], y[k + 1], 2, 3, 6, 7)));
+      }
+    }
+  }
+  for (int k = 0; k < 8; k += L) {
+    V x[8], y[8];
+    for (int j = 0; j < 8; j++) x[j] = load<V>(dst + 8 * j + k);
+    dft8_values<Inv>(y, x);
+    for (int q = 0; q < 8; q++) store(dst + 8 * q + k, y[q]);
+  }
+}
+
 // Transform of 2^n values from src to dst, both in natural order: the
 // inverse of scale * src (not otherwise scaled) or, with Inv false, the
-// forward transform of src (scale taken as one).
+// forward transform of src (scale taken as one). 64 values by fft64_copy.
 template <class V, bool Inv> void from_input(cplx *dst, const cplx *src, int n, double scale)
 {
+  if (n == 6) {
+    fft64_copy<Inv, Inv, V>(dst, src, scale);
+    return;
+  }
   const bool first_done = bitrev_copy<Inv, Inv, V>(dst, src, n, scale);
   from_bitrev_kernel<V, Inv>(dst, n, first_done, nullptr);
 }

@@ -88,6 +88,7 @@ class RatioReporter : public MedianReporter {
     table("BM_zx_fft", "BM_fftw_pow2", "zx_fft");
     table("BM_zx_dft", "BM_fftw_any", "zx_dft");
     for (const Row &r : rows_) print_row(r.label, std::to_string(r.n), r.ours, "FFTW_ESTIMATE", r.peer, "ns");
+    chirp_rows();
   }
 
  private:
@@ -103,6 +104,24 @@ class RatioReporter : public MedianReporter {
         std::printf("%-10s %-8d %14.1f %14.1f %8.2f\n", label, n, t.first, t.second, t.first / t.second);
         rows_.push_back({label, n, t.first, t.second});
       }
+  }
+  // Bluestein's method at length L against one radix-2 transform of its FFT
+  // size M (twice the smallest power of two >= L), both from this run.
+  void chirp_rows() const
+  {
+    std::map<int, double> dft;
+    for (const auto &[key, t] : times())
+      if (key.first == "BM_zx_dft") dft[std::stoi(key.second)] = t;
+    for (const auto &[len, t] : dft) {
+      if (len < 17 || (len & (len - 1)) == 0) continue;
+      int M = 1;
+      while (M < len) M *= 2;
+      M *= 2;
+      const double fft = ns("BM_zx_fft", std::to_string(M));
+      if (t > 0 && fft > 0)
+        print_row("zx_dft vs one zx_fft of its size M", std::to_string(len) + " (M " + std::to_string(M) + ")", t,
+                  "zx_fft(M), bound 2.5", fft, "ns");
+    }
   }
   struct Row {
     const char *label;

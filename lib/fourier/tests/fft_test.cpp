@@ -261,7 +261,7 @@ class FftKernelSet : public ::testing::TestWithParam<bool> {
 TEST_P(FftKernelSet, MatchesDirectSum)
 {
   zx::detail::fft_use_wide_kernels(GetParam());
-  for (int n : {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 17}) {
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 17}) {
     const int N = 1 << n;
     owned_cvec x = random_cvec(N, 300 + n);
     owned_cvec X{zx_fft(x.get())}, back{zx_ifft(X.get())};

@@ -13,6 +13,7 @@ each call; BM_zx_wavelet_t_transform is the same transform through an object
 whose size is set once. A ratio below 1 means libzx is faster.
 """
 import os
+import statistics
 import sys
 
 import numpy as np
@@ -20,6 +21,8 @@ import pywt
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tests/support"))
 from bench_peer import ours, peer_median, row  # noqa: E402
+
+ROUNDS = 3
 
 
 def main():
@@ -56,13 +59,19 @@ def main():
         ("BM_zx_idwt2D/scheme:97/side:1024", "zx_idwt2D 9/7 inverse L5", "1024x1024", "waverec2 bior4.4",
          lambda: pywt.waverec2(coeffs, "bior4.4", mode="reflect"), 1024 * 1024),
     ]
-    peer = {}
-    for _, _, _, label, fn, m in cases:
-        if label not in peer:
-            peer[label] = peer_median(fn, m)
-    mine = ours(bench)
+    # Rounds of the peer and of ours in turn, so that both sides see the same
+    # spells of load on a shared machine; each side's median over the rounds.
+    peer_rounds, our_rounds = [], []
+    for _ in range(ROUNDS):
+        peer = {}
+        for _, _, _, label, fn, m in cases:
+            if label not in peer:
+                peer[label] = peer_median(fn, m)
+        peer_rounds.append(peer)
+        our_rounds.append(ours(bench))
     for name, op, size, label, _, _ in cases:
-        row(op + ", per sample", size, mine[name], "PyWavelets " + label, peer[label])
+        row(op + ", per sample", size, statistics.median(r[name] for r in our_rounds), "PyWavelets " + label,
+            statistics.median(r[label] for r in peer_rounds))
 
 
 if __name__ == "__main__":
