@@ -110,13 +110,35 @@ bool fft_cpu_has_avx()
 #endif
 }
 
+bool fft_cpu_has_avx512()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+#else
+  return true;  // the four-value kernels are built for the default target here
+#endif
+}
+
 const FftKernels &fft_kernels() { return active_kernels; }
 
-void fft_use_wide_kernels(bool wide)
+namespace {
+
+FftKernels widest_kernels(int lanes)
+{
+  if (lanes >= 4 && fft_cpu_has_avx512()) return fft_wide512_kernels();
+  if (lanes >= 2 && fft_cpu_has_avx()) return fft_wide_kernels();
+  return fft_narrow_kernels();
+}
+
+}  // namespace
+
+void fft_use_kernel_lanes(int lanes)
 {
   fft_init();
-  active_kernels = wide && fft_cpu_has_avx() ? fft_wide_kernels() : fft_narrow_kernels();
+  active_kernels = widest_kernels(lanes);
 }
+
+void fft_use_wide_kernels(bool wide) { fft_use_kernel_lanes(wide ? 4 : 1); }
 
 const BigRoots &fft_big_roots(int s)
 {
@@ -165,7 +187,7 @@ void init_tables()
   }
   for (int len = 2; len <= kDftDirectMax; len++) dft_roots[len] = cvec_new_unit_roots(len);
   build_stage_twiddles();
-  active_kernels = fft_cpu_has_avx() ? fft_wide_kernels() : fft_narrow_kernels();
+  active_kernels = widest_kernels(4);
   std::atomic_ref<int>(fft_init_done).store(1, std::memory_order_release);
 }
 

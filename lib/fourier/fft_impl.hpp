@@ -74,13 +74,21 @@ struct FftKernels {
 // vectors where the compiler allows it; call only when the processor has AVX
 // (fft_cpu_has_avx).
 FftKernels fft_wide_kernels();
+// As the wide set, but the out-of-place transforms of 2^7 .. N0 values with
+// four complex values per vector; call only when the processor has AVX-512
+// (fft_cpu_has_avx512).
+FftKernels fft_wide512_kernels();
 // One complex value per vector, any processor.
 FftKernels fft_narrow_kernels();
 bool fft_cpu_has_avx();
-// The set in use (chosen by fft_init), and a switch for tests (not while
-// another thread transforms).
+bool fft_cpu_has_avx512();
+// The set in use (chosen by fft_init), and switches for tests (not while
+// another thread transforms): the widest set the processor runs, or the
+// narrow one; or the widest of at most `lanes` complex values per vector
+// (1, 2 or 4).
 const FftKernels &fft_kernels();
 void fft_use_wide_kernels(bool wide);
+void fft_use_kernel_lanes(int lanes);
 
 inline void fft_forward(cplx *p, int n) { fft_kernels().forward(p, n); }
 inline void fft_inverse(cplx *p, int n) { fft_kernels().inverse(p, n, false); }

@@ -42,10 +42,12 @@ inline cplx root_of(const BigRoots &r, size_t t)
   return cplx{h.re + (l.re + (h.re * d.re - h.im * d.im)), h.im + (l.im + (h.re * d.im + h.im * d.re))};
 }
 
-// One complex value (real part first) per v2d, two per v4d; GCC and Clang
-// lower the operators to the vector instructions the file is compiled for.
+// One complex value (real part first) per v2d, two per v4d, four per v8d;
+// GCC and Clang lower the operators to the vector instructions the file is
+// compiled for.
 typedef double v2d __attribute__((vector_size(16)));
 typedef double v4d __attribute__((vector_size(32)));
+typedef double v8d __attribute__((vector_size(64)));
 
 template <class V> inline constexpr size_t lanes = sizeof(V) / sizeof(cplx);
 
@@ -62,14 +64,16 @@ template <class V> inline void store(cplx *p, V v) { std::memcpy(p, &v, sizeof v
 template <class V> inline V swap_parts(V v)
 {
   if constexpr (lanes<V> == 1) return __builtin_shufflevector(v, v, 1, 0);
-  else return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+  else if constexpr (lanes<V> == 2) return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+  else return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
 }
 
 // (a, b) in every complex value.
 template <class V> inline V splat2(double a, double b)
 {
   if constexpr (lanes<V> == 1) return V{a, b};
-  else return V{a, b, a, b};
+  else if constexpr (lanes<V> == 2) return V{a, b, a, b};
+  else return V{a, b, a, b, a, b, a, b};
 }
 
 // x with the sign of part P (0 real, 1 imaginary) of every complex value
@@ -79,8 +83,10 @@ template <int P, class V> inline V flip_sign(V x)
   constexpr long long s = (long long)(1ULL << 63);
   typedef long long m2 __attribute__((vector_size(16)));
   typedef long long m4 __attribute__((vector_size(32)));
+  typedef long long m8 __attribute__((vector_size(64)));
   if constexpr (lanes<V> == 1) return (V)((m2)x ^ (P ? m2{0, s} : m2{s, 0}));
-  else return (V)((m4)x ^ (P ? m4{0, s, 0, s} : m4{s, 0, s, 0}));
+  else if constexpr (lanes<V> == 2) return (V)((m4)x ^ (P ? m4{0, s, 0, s} : m4{s, 0, s, 0}));
+  else return (V)((m8)x ^ (P ? m8{0, s, 0, s, 0, s, 0, s} : m8{s, 0, s, 0, s, 0, s, 0}));
 }
 
 // Twiddles as the vectors (w.re, w.re) and (-w.im, w.im), one w per lane.
@@ -324,7 +330,8 @@ template <bool Inv, class V> inline void dit4_unit_values(V *y, const V *x)
 template <class V> inline V widen(v2d v)
 {
   if constexpr (lanes<V> == 1) return v;
-  else return __builtin_shufflevector(v, v, 0, 1, 0, 1);
+  else if constexpr (lanes<V> == 2) return __builtin_shufflevector(v, v, 0, 1, 0, 1);
+  else return __builtin_shufflevector(v, v, 0, 1, 0, 1, 0, 1, 0, 1);
 }
 
 // The index-1 twiddles of the span-8 stage (quarter span 2) from the table,
@@ -481,6 +488,9 @@ inline void fft_leaf(cplx *p, int n, bool first_done, const cplx *mul = nullptr)
     // The first pair (spans 16 and 64, or 32 and 128) with its offsets fixed.
     if (s == 4 && n >= 6) dit16<Inv, V, 4>(p, 4, len >> 6), s = 8;
     if (s == 5 && n >= 7) dit16<Inv, V, 8>(p, 5, len >> 7), s = 9;
+    // The second pair, spans 256 and 1024 or 512 and 2048, likewise.
+    if (s == 8 && n >= 10) dit16<Inv, V, 64>(p, 8, len >> 10), s = 12;
+    if (s == 9 && n >= 11) dit16<Inv, V, 128>(p, 9, len >> 11), s = 13;
     for (; s + 2 <= n; s += 4) dit16<Inv, V>(p, s, len >> (s + 2));
     if (s <= n) pass4<V, true, Inv>(p, s, len >> s);
   } else {
@@ -537,9 +547,10 @@ template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_
 }
 
 // The first decimation-in-time stages of bitrev_copy (n <= N0, n >= 2),
-// lanes<V> blocks at a time: the block at j (bit n-1 clear) and, in the
-// second lane, the block at j + N/2, whose inputs follow those of the first
-// (bit n-1 of a position is bit 0 of its reversal).
+// lanes<V> blocks at a time: the block at j (the top bits clear) and, in
+// lane l, the block at j + rev(l) N/L (L = lanes<V>, rev the reversal of
+// log2 L bits), whose inputs follow those of the first (the top bits of a
+// position are the low bits of its reversal); the blocks must fit in N/L.
 template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale)
 {
   const V f = widen<V>(v2d{scale, scale});
@@ -547,14 +558,28 @@ template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(c
   // r + rev2(t) N/4 (r = the reversal of j).
   const int shift = kFftLog2N0 - n, len = 1 << n;
   const int *perm = fft_perm;
-  const int blocks_end = lanes<V> == 2 ? len / 2 : len;
+  constexpr int L = int(lanes<V>);
+  const int blocks_end = len / L;
   auto put = [=](int j, const V *y, int count) {
     for (int k = 0; k < count; k++) {
-      if constexpr (lanes<V> == 1) {
+      if constexpr (L == 1) {
         store(dst + j + k, y[k]);
-      } else {
+      } else if constexpr (L == 2) {
         store(dst + j + k, v2d(__builtin_shufflevector(y[k], y[k], 0, 1)));
         store(dst + j + len / 2 + k, v2d(__builtin_shufflevector(y[k], y[k], 2, 3)));
+      } else if (k % 4 == 0) {
+        static_assert(L == 4);
+        // Four vectors at a time (count is 4 or 8), transposed: o[l] holds
+        // lane l of y[k .. k + 3], four adjacent values of the block of lane l.
+        const V t0 = __builtin_shufflevector(y[k], y[k + 1], 0, 1, 8, 9, 4, 5, 12, 13);
+        const V t1 = __builtin_shufflevector(y[k], y[k + 1], 2, 3, 10, 11, 6, 7, 14, 15);
+        const V t2 = __builtin_shufflevector(y[k + 2], y[k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        const V t3 = __builtin_shufflevector(y[k + 2], y[k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        const V o[4] = {__builtin_shufflevector(t0, t2, 0, 1, 2, 3, 8, 9, 10, 11),
+                        __builtin_shufflevector(t1, t3, 0, 1, 2, 3, 8, 9, 10, 11),
+                        __builtin_shufflevector(t0, t2, 4, 5, 6, 7, 12, 13, 14, 15),
+                        __builtin_shufflevector(t1, t3, 4, 5, 6, 7, 12, 13, 14, 15)};
+        for (int l = 0; l < 4; l++) store(dst + j + int(reverse_bits(uint32_t(l), 2)) * (len / 4) + k, o[l]);
       }
     }
   };
@@ -599,7 +624,7 @@ template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx
     return false;
   }
   if (n <= kFftLog2N0) {
-    if (lanes<V> == 2 && n >= 4) bitrev_copy_first_stages<Inv, Scaled, V>(dst, src, n, scale);
+    if (lanes<V> >= 2 && n >= 2 + int(lanes<V>)) bitrev_copy_first_stages<Inv, Scaled, V>(dst, src, n, scale);
     else bitrev_copy_first_stages<Inv, Scaled, v2d>(dst, src, n, scale);
     return true;
   }

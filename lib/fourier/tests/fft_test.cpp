@@ -252,16 +252,17 @@ TEST(FftConv, EmptyOperandsGiveZeros)
   EXPECT_EQ(cvec_length(ae.get()), 0);
 }
 
-// Both kernel sets (one and two complex values per vector) against the
-// direct sum, forwards, from bit-reversed order and inverse.
-class FftKernelSet : public ::testing::TestWithParam<bool> {
+// Every kernel set (one, two and four complex values per vector, as far as
+// the processor runs them) against the direct sum, forwards, from
+// bit-reversed order and inverse.
+class FftKernelSet : public ::testing::TestWithParam<int> {
  protected:
   void TearDown() override { zx::detail::fft_use_wide_kernels(true); }
 };
 TEST_P(FftKernelSet, MatchesDirectSum)
 {
-  zx::detail::fft_use_wide_kernels(GetParam());
-  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 17}) {
+  zx::detail::fft_use_kernel_lanes(GetParam());
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17}) {
     const int N = 1 << n;
     owned_cvec x = random_cvec(N, 300 + n);
     owned_cvec X{zx_fft(x.get())}, back{zx_ifft(X.get())};
@@ -275,17 +276,20 @@ TEST_P(FftKernelSet, MatchesDirectSum)
     EXPECT_LT(rel_rms(p.get(), X.get(), N), 1e-15) << n;
   }
 }
-INSTANTIATE_TEST_SUITE_P(Widths, FftKernelSet, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Widths, FftKernelSet, ::testing::Values(1, 2, 4));
 
-// The two kernel sets do the same operations in the same order (no fused
+// The kernel sets do the same operations in the same order (no fused
 // multiply-add), so every entry point gives the same bits from the same
 // input, also on the long-span tables (n > 12). The upper half given to
 // forward_half_zero holds NaNs: it must not be read.
-TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
+class FftWideSet : public ::testing::TestWithParam<int> {};
+TEST_P(FftWideSet, GivesTheBitsOfTheNarrowSet)
 {
   fft_init();
   if (!zx::detail::fft_cpu_has_avx()) GTEST_SKIP() << "no AVX on this processor";
-  const zx::detail::FftKernels narrow = zx::detail::fft_narrow_kernels(), wide = zx::detail::fft_wide_kernels();
+  if (GetParam() == 4 && !zx::detail::fft_cpu_has_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  const zx::detail::FftKernels narrow = zx::detail::fft_narrow_kernels();
+  const zx::detail::FftKernels wide = GetParam() == 4 ? zx::detail::fft_wide512_kernels() : zx::detail::fft_wide_kernels();
   auto same_bits = [](const owned_cvec &a, const owned_cvec &b, int N) {
     return std::memcmp(a.get(), b.get(), sizeof(cplx) * static_cast<size_t>(N)) == 0;
   };
@@ -316,6 +320,7 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
     }
   }
 }
+INSTANTIATE_TEST_SUITE_P(Lanes, FftWideSet, ::testing::Values(2, 4));
 
 namespace {
 
@@ -354,8 +359,8 @@ TEST(ZxFft, RelativeRmsErrorOfCorrectlyRoundedTwiddles)
     int n;
     double bound;
   } cases[] = {{6, 1.7e-16}, {10, 2.3e-16}, {13, 2.7e-16}, {16, 3.0e-16}, {20, 3.4e-16}};
-  for (bool wide : {false, true}) {
-    zx::detail::fft_use_wide_kernels(wide);
+  for (int lanes : {1, 2, 4}) {
+    zx::detail::fft_use_kernel_lanes(lanes);
     for (const auto &c : cases) {
       const int N = 1 << c.n;
       owned_cvec x = random_cvec(N, 900 + c.n), X{zx_fft(x.get())};
@@ -367,7 +372,7 @@ TEST(ZxFft, RelativeRmsErrorOfCorrectlyRoundedTwiddles)
         sum += ref[k].re * ref[k].re + ref[k].im * ref[k].im;
       }
       const double e = static_cast<double>(sqrtl(err / sum));
-      EXPECT_LT(e, c.bound) << "N=" << N << " wide=" << wide;
+      EXPECT_LT(e, c.bound) << "N=" << N << " lanes=" << lanes;
     }
   }
   zx::detail::fft_use_wide_kernels(true);
