@@ -546,6 +546,20 @@ template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_
   pass4<V, true, Inv>(p, n);
 }
 
+// The four by four transpose of complex values: lane k of o[l] is lane l of
+// y[k] (four values per vector).
+inline void transpose4(v8d *o, const v8d *y)
+{
+  const v8d t0 = __builtin_shufflevector(y[0], y[1], 0, 1, 8, 9, 4, 5, 12, 13);
+  const v8d t1 = __builtin_shufflevector(y[0], y[1], 2, 3, 10, 11, 6, 7, 14, 15);
+  const v8d t2 = __builtin_shufflevector(y[2], y[3], 0, 1, 8, 9, 4, 5, 12, 13);
+  const v8d t3 = __builtin_shufflevector(y[2], y[3], 2, 3, 10, 11, 6, 7, 14, 15);
+  o[0] = __builtin_shufflevector(t0, t2, 0, 1, 2, 3, 8, 9, 10, 11);
+  o[1] = __builtin_shufflevector(t1, t3, 0, 1, 2, 3, 8, 9, 10, 11);
+  o[2] = __builtin_shufflevector(t0, t2, 4, 5, 6, 7, 12, 13, 14, 15);
+  o[3] = __builtin_shufflevector(t1, t3, 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
 // The first decimation-in-time stages of bitrev_copy (n <= N0, n >= 2),
 // lanes<V> blocks at a time: the block at j (the top bits clear) and, in
 // lane l, the block at j + rev(l) N/L (L = lanes<V>, rev the reversal of
@@ -568,17 +582,10 @@ template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(c
         store(dst + j + k, v2d(__builtin_shufflevector(y[k], y[k], 0, 1)));
         store(dst + j + len / 2 + k, v2d(__builtin_shufflevector(y[k], y[k], 2, 3)));
       } else if (k % 4 == 0) {
-        static_assert(L == 4);
-        // Four vectors at a time (count is 4 or 8), transposed: o[l] holds
-        // lane l of y[k .. k + 3], four adjacent values of the block of lane l.
-        const V t0 = __builtin_shufflevector(y[k], y[k + 1], 0, 1, 8, 9, 4, 5, 12, 13);
-        const V t1 = __builtin_shufflevector(y[k], y[k + 1], 2, 3, 10, 11, 6, 7, 14, 15);
-        const V t2 = __builtin_shufflevector(y[k + 2], y[k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
-        const V t3 = __builtin_shufflevector(y[k + 2], y[k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
-        const V o[4] = {__builtin_shufflevector(t0, t2, 0, 1, 2, 3, 8, 9, 10, 11),
-                        __builtin_shufflevector(t1, t3, 0, 1, 2, 3, 8, 9, 10, 11),
-                        __builtin_shufflevector(t0, t2, 4, 5, 6, 7, 12, 13, 14, 15),
-                        __builtin_shufflevector(t1, t3, 4, 5, 6, 7, 12, 13, 14, 15)};
+        // Four vectors at a time (count is 4 or 8): o[l], four adjacent
+        // values of the block of lane l.
+        V o[4];
+        transpose4(o, y + k);
         for (int l = 0; l < 4; l++) store(dst + j + int(reverse_bits(uint32_t(l), 2)) * (len / 4) + k, o[l]);
       }
     }
@@ -686,11 +693,18 @@ template <bool Inv, bool Scaled, class V> inline void fft64_copy(cplx *dst, cons
       y[k] = twiddle_mul<Inv>(y[k], Twiddle<V>{load<V>(t + 16 * (k - 1) + j), load<V>(t + 16 * (k - 1) + 8 + j)});
     if constexpr (L == 1) {
       for (int k = 0; k < 8; k++) store(dst + 8 * j + k, y[k]);
-    } else {
+    } else if constexpr (L == 2) {
       // Lane 0 belongs to column j, lane 1 to column j + 1.
       for (int k = 0; k < 8; k += 2) {
         store(dst + 8 * j + k, V(__builtin_shufflevector(y[k], y[k + 1], 0, 1, 4, 5)));
         store(dst + 8 * j + 8 + k, V(__builtin_shufflevector(y[k], y[k + 1], 2, 3, 6, 7)));
+      }
+    } else {
+      // Lane l belongs to column j + l.
+      for (int k = 0; k < 8; k += 4) {
+        V o[4];
+        transpose4(o, y + k);
+        for (int l = 0; l < 4; l++) store(dst + 8 * (j + l) + k, o[l]);
       }
     }
   }

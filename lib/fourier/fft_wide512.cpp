@@ -1,5 +1,5 @@
 // Kernels with four complex values per 512-bit vector for the out-of-place
-// transforms of 128 to N0 values, compiled for AVX-512 on x86-64 (GCC takes
+// transforms of 64 to N0 values, compiled for AVX-512 on x86-64 (GCC takes
 // a per-file target, Clang an attribute on every function of the kernel
 // header); every other slot and size is the two-value set. fft.cpp calls
 // them only after checking the processor. The operations per value are
@@ -22,9 +22,9 @@
 namespace zx::detail {
 namespace {
 
-// 2^7 .. N0 values: the copy with the first stages, then the passes from
-// bit-reversed order, four values per vector.
-constexpr int kWide512MinLog2 = 7;
+// 2^6 values as eight by eight; 2^7 .. N0 values: the copy with the first
+// stages, then the passes from bit-reversed order; four values per vector.
+constexpr int kWide512MinLog2 = 6;
 
 // 2^11 values (32 KiB) still go stage by stage: the level-1 caches of the
 // processors with AVX-512 hold them.
@@ -32,6 +32,10 @@ constexpr int kWide512LeafLog2 = 11;
 
 template <bool Inv> void from_input_512(cplx *dst, const cplx *src, int n, double scale)
 {
+  if (n == 6) {
+    fft64_copy<Inv, Inv, v8d>(dst, src, scale);
+    return;
+  }
   const bool first_done = bitrev_copy<Inv, Inv, v8d>(dst, src, n, scale);
   if (n <= kWide512LeafLog2) fft_leaf<v8d, true, Inv>(dst, n, first_done);
   else from_bitrev_kernel<v8d, Inv>(dst, n, first_done, nullptr);
