@@ -379,6 +379,46 @@ inline void dif8(cplx *p, size_t n)
   }
 }
 
+// Part P (0 real, 1 imaginary) of every complex value in both of its places.
+template <int P, class V> inline V dup_part(V v)
+{
+  if constexpr (lanes<V> == 1) return __builtin_shufflevector(v, v, P, P);
+  else if constexpr (lanes<V> == 2) return __builtin_shufflevector(v, v, P, P, 2 + P, 2 + P);
+  else return __builtin_shufflevector(v, v, P, P, 2 + P, 2 + P, 4 + P, 4 + P, 6 + P, 6 + P);
+}
+
+// a[f(j)] for the lanes j of V, in registers.
+template <class V, class F> inline V gather(const cplx *a, F f)
+{
+  const cplx x0 = a[f(0)];
+  if constexpr (lanes<V> == 1) {
+    return V{x0.re, x0.im};
+  } else {
+    const cplx x1 = a[f(1)];
+    if constexpr (lanes<V> == 2) {
+      return V{x0.re, x0.im, x1.re, x1.im};
+    } else {
+      const cplx x2 = a[f(2)], x3 = a[f(3)];
+      return V{x0.re, x0.im, x1.re, x1.im, x2.re, x2.im, x3.re, x3.im};
+    }
+  }
+}
+
+// The twiddles w^m of the lanes i .. i + lanes - 1 from the tables of r: in
+// every lane root_of(r, m (i + j)), the same products and sums.
+template <class V> inline Twiddle<V> big_twiddles(const BigRoots &r, size_t m, size_t i)
+{
+  const size_t mask = (size_t(1) << r.b) - 1;
+  const V h = gather<V>(r.coarse_hi, [&](size_t j) { return (m * (i + j)) >> r.b; });
+  const V l = gather<V>(r.coarse_lo, [&](size_t j) { return (m * (i + j)) >> r.b; });
+  const V d = gather<V>(r.fine_minus_one, [&](size_t j) { return (m * (i + j)) & mask; });
+  // (h.re d.re - h.im d.im, h.re d.im + h.im d.re), the difference as the sum
+  // with the negated product.
+  const V hd = dup_part<0>(h) * d + flip_sign<0>(dup_part<1>(h) * swap_parts(d));
+  const V x = h + (l + hd);
+  return Twiddle<V>{dup_part<0>(x), flip_sign<0>(dup_part<1>(x))};
+}
+
 // One radix-4 pass of span 2^s (s >= 3) over `blocks` adjacent blocks from p.
 template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(cplx *p, int s, size_t blocks = 1)
 {
@@ -400,15 +440,7 @@ template <class V, bool Dit, bool Inv, bool HalfZero = false> inline void pass4(
   } else {
     const BigRoots &r = fft_big_roots(s);
     run([&r](size_t i, Twiddle<V> *w) {
-      for (size_t k = 0; k < 3; k++) {
-        cplx re[lanes<V>], im[lanes<V>];
-        for (size_t j = 0; j < lanes<V>; j++) {
-          const cplx x = root_of(r, (k + 1) * (i + j));
-          re[j] = cplx{x.re, x.re};
-          im[j] = cplx{-x.im, x.im};
-        }
-        w[k] = Twiddle<V>{load<V>(re), load<V>(im)};
-      }
+      for (size_t k = 0; k < 3; k++) w[k] = big_twiddles<V>(r, k + 1, i);
     });
   }
 }
