@@ -74,8 +74,8 @@ struct FftKernels {
 // vectors where the compiler allows it; call only when the processor has AVX
 // (fft_cpu_has_avx).
 FftKernels fft_wide_kernels();
-// As the wide set, but the out-of-place transforms of 2^6 .. N0 values with
-// four complex values per vector; call only when the processor has AVX-512
+// As the wide set, but the out-of-place transforms of 2^6 values or more
+// with four complex values per vector; call only when the processor has AVX-512
 // (fft_cpu_has_avx512).
 FftKernels fft_wide512_kernels();
 // One complex value per vector, any processor.

@@ -1,5 +1,5 @@
 // Kernels with four complex values per 512-bit vector for the out-of-place
-// transforms of 64 to N0 values, compiled for AVX-512 on x86-64 (GCC takes
+// transforms of 64 values or more, compiled for AVX-512 on x86-64 (GCC takes
 // a per-file target, Clang an attribute on every function of the kernel
 // header); every other slot and size is the two-value set. fft.cpp calls
 // them only after checking the processor. The operations per value are
@@ -22,8 +22,9 @@
 namespace zx::detail {
 namespace {
 
-// 2^6 values as eight by eight; 2^7 .. N0 values: the copy with the first
-// stages, then the passes from bit-reversed order; four values per vector.
+// 2^6 values as eight by eight; from 2^7 values on the copy in bit-reversed
+// order (with the first stages up to N0 values), then the passes from
+// bit-reversed order; four values per vector.
 constexpr int kWide512MinLog2 = 6;
 
 // 2^11 values (32 KiB) still go stage by stage: the level-1 caches of the
@@ -43,13 +44,13 @@ template <bool Inv> void from_input_512(cplx *dst, const cplx *src, int n, doubl
 
 void forward_copy_512(cplx *dst, const cplx *src, int n)
 {
-  if (n >= kWide512MinLog2 && n <= kFftLog2N0) from_input_512<false>(dst, src, n, 1.0);
+  if (n >= kWide512MinLog2) from_input_512<false>(dst, src, n, 1.0);
   else fft_wide_kernels().forward_copy(dst, src, n);
 }
 
 void inverse_copy_512(cplx *dst, const cplx *src, int n, double scale)
 {
-  if (n >= kWide512MinLog2 && n <= kFftLog2N0) from_input_512<true>(dst, src, n, scale);
+  if (n >= kWide512MinLog2) from_input_512<true>(dst, src, n, scale);
   else fft_wide_kernels().inverse_copy(dst, src, n, scale);
 }
 
