@@ -331,7 +331,12 @@ template <class V> inline V widen(v2d v)
 {
   if constexpr (lanes<V> == 1) return v;
   else if constexpr (lanes<V> == 2) return __builtin_shufflevector(v, v, 0, 1, 0, 1);
-  else return __builtin_shufflevector(v, v, 0, 1, 0, 1, 0, 1, 0, 1);
+  else {
+    // Through the two-value vector: one shuffle from two values to eight
+    // goes through memory with GCC.
+    const v4d w = __builtin_shufflevector(v, v, 0, 1, 0, 1);
+    return __builtin_shufflevector(w, w, 0, 1, 2, 3, 0, 1, 2, 3);
+  }
 }
 
 // The index-1 twiddles of the span-8 stage (quarter span 2) from the table,
