@@ -281,11 +281,14 @@ inline void unit2(cplx *p, size_t n, const cplx *mul = nullptr)
 // in one go, on the eight values x (storage order) of one block, into y:
 // the same operations as unit2 followed by pass4 of span 8. w: the twiddles
 // of index 1 of the span-8 stage (index 0 has unit twiddles). Each lane of V
-// holds a block of its own.
-template <bool Inv, class V> inline void dit8_values(V *y, const V *x, const Twiddle<V> *w)
+// holds a block of its own. HalfZero: x[1], x[3], x[5], x[7] are taken as
+// zeros and not read.
+template <bool Inv, class V, bool HalfZero = false> inline void dit8_values(V *y, const V *x, const Twiddle<V> *w)
 {
-  const V a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
-  const V a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
+  const V a0 = HalfZero ? x[0] : x[0] + x[1], a1 = HalfZero ? x[0] : x[0] - x[1];
+  const V a2 = HalfZero ? x[2] : x[2] + x[3], a3 = HalfZero ? x[2] : x[2] - x[3];
+  const V a4 = HalfZero ? x[4] : x[4] + x[5], a5 = HalfZero ? x[4] : x[4] - x[5];
+  const V a6 = HalfZero ? x[6] : x[6] + x[7], a7 = HalfZero ? x[6] : x[6] - x[7];
   // Index 0: positions 0, 2, 4, 6 hold u0, u2, u1, u3.
   const V s0 = a0 + a2, s1 = a0 - a2, s2 = a4 + a6, s3 = times_i<Inv>(a4 - a6);
   y[0] = s0 + s2;
@@ -311,9 +314,11 @@ template <bool Inv> inline void dit8_block(cplx *q, const v2d *x, const Twiddle<
 
 // The span-4 stage pair of decimation in time with unit twiddles on the four
 // values x (storage order) of one block, into y; each lane a block of its own.
-template <bool Inv, class V> inline void dit4_unit_values(V *y, const V *x)
+// HalfZero: x[1] and x[3] are taken as zeros and not read.
+template <bool Inv, class V, bool HalfZero = false> inline void dit4_unit_values(V *y, const V *x)
 {
-  const V s0 = x[0] + x[1], s1 = x[0] - x[1], s2 = x[2] + x[3], s3 = times_i<Inv>(x[2] - x[3]);
+  const V s0 = HalfZero ? x[0] : x[0] + x[1], s1 = HalfZero ? x[0] : x[0] - x[1];
+  const V s2 = HalfZero ? x[2] : x[2] + x[3], s3 = times_i<Inv>(HalfZero ? x[2] : x[2] - x[3]);
   y[0] = s0 + s2;
   y[1] = s1 + s3;
   y[2] = s0 - s2;
@@ -536,12 +541,29 @@ template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_
   pass4<V, true, Inv>(p, n);
 }
 
+// What the copy kernels read besides src[i] (times the scale when Scaled):
+// with `times`, src[i] * h[i] (the products of cmul); with `half_zero`,
+// src[N/2 ..] are taken as zeros and not read.
+enum class CopyInput { as_is, times, half_zero };
+
+// The input value of lanes<V> positions from `at` on.
+template <bool Scaled, CopyInput In, class V> inline V copy_input(const cplx *src, const cplx *h, size_t at, V f)
+{
+  if constexpr (In == CopyInput::times) return cmul_v(load<V>(src + at), load<V>(h + at));
+  else if constexpr (Scaled) return load<V>(src + at) * f;
+  else return load<V>(src + at);
+}
+
 // The first decimation-in-time stages of bitrev_copy (n <= N0, n >= 2),
 // lanes<V> blocks at a time: the block at j (bit n-1 clear) and, in the
 // second lane, the block at j + N/2, whose inputs follow those of the first
 // (bit n-1 of a position is bit 0 of its reversal).
-template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale)
+// In as in copy_input: with half_zero, the odd positions of a block (its
+// inputs from the upper half) are not read.
+template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is>
+inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr)
 {
+  constexpr bool half_zero = In == CopyInput::half_zero;
   const V f = widen<V>(v2d{scale, scale});
   // The n-bit reversal of 8j + t is r + rev3(t) N/8 and that of 4j + t is
   // r + rev2(t) N/4 (r = the reversal of j).
@@ -564,31 +586,41 @@ template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(c
     const int e = len / 8;
     const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (int j = 0; j < blocks_end; j += 8) {
-      const cplx *s = src + (perm[j] >> shift);
+      const size_t s = size_t(perm[j] >> shift);
       V x[8], y[8];
-      for (int k = 0; k < 8; k++) x[k] = Scaled ? load<V>(s + order[k] * e) * f : load<V>(s + order[k] * e);
-      dit8_values<Inv>(y, x, w);
+      for (int k = 0; k < 8; k++)
+        x[k] = half_zero && (k & 1) ? V{} : copy_input<Scaled, In>(src, h, s + size_t(order[k] * e), f);
+      dit8_values<Inv, V, half_zero>(y, x, w);
       put(j, y, 8);
     }
   } else {
     const int e = len / 4;
     const int order[4] = {0, 2, 1, 3};
     for (int j = 0; j < blocks_end; j += 4) {
-      const cplx *s = src + (perm[j] >> shift);
+      const size_t s = size_t(perm[j] >> shift);
       V x[4], y[4];
-      for (int k = 0; k < 4; k++) x[k] = Scaled ? load<V>(s + order[k] * e) * f : load<V>(s + order[k] * e);
-      dit4_unit_values<Inv>(y, x);
+      for (int k = 0; k < 4; k++)
+        x[k] = half_zero && (k & 1) ? V{} : copy_input<Scaled, In>(src, h, s + size_t(order[k] * e), f);
+      dit4_unit_values<Inv, V, half_zero>(y, x);
       put(j, y, 4);
     }
   }
 }
 
+// bitrev_copy_first_stages for 2 <= n <= N0, two blocks at a time when V
+// holds two values and there are 16 values or more (then each block lies in
+// one half).
+template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is>
+inline void first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr)
+{
+  if (lanes<V> == 2 && n >= 4) bitrev_copy_first_stages<Inv, Scaled, V, In>(dst, src, n, scale, h);
+  else bitrev_copy_first_stages<Inv, Scaled, v2d, In>(dst, src, n, scale, h);
+}
+
 // dst[i] = scale * src[i with its n bits reversed]. Up to N0 values the
 // copy also runs the first decimation-in-time stages (span 2 and 8 for odd
 // n >= 3, span 4 for even n) and returns true; longer arrays go tile by tile
-// as bitrev_permute does, and the copy returns false. V: two blocks at a
-// time when it holds two values and there are 16 values or more (then each
-// block lies in one half).
+// as bitrev_permute does, and the copy returns false. V as in first_stages.
 template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
 {
   const v2d f{scale, scale};
@@ -599,8 +631,7 @@ template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx
     return false;
   }
   if (n <= kFftLog2N0) {
-    if (lanes<V> == 2 && n >= 4) bitrev_copy_first_stages<Inv, Scaled, V>(dst, src, n, scale);
-    else bitrev_copy_first_stages<Inv, Scaled, v2d>(dst, src, n, scale);
+    first_stages<Inv, Scaled, V>(dst, src, n, scale);
     return true;
   }
   constexpr int B = 4;
@@ -622,12 +653,15 @@ template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx
 // The 8-point transform of x (each lane a transform of its own) into y in
 // natural order: forward, or with Inv the inverse (not scaled). Radix 2
 // over the even and odd halves; the roots e^(-+ i pi/4) as sqrt(1/2) (1 -+ i).
-template <bool Inv, class V> inline void dft8_values(V *y, const V *x)
+// HalfZero: x[4 ..] are taken as zeros and not read.
+template <bool Inv, class V, bool HalfZero = false> inline void dft8_values(V *y, const V *x)
 {
   // sqrt(2)/2 is exact from the correctly rounded sqrt(2).
   const V c = splat2<V>(std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2);
-  const V b0 = x[0] + x[4], b1 = x[0] - x[4], b2 = x[2] + x[6], b3 = times_i<Inv>(x[2] - x[6]);
-  const V b4 = x[1] + x[5], b5 = x[1] - x[5], b6 = x[3] + x[7], b7 = times_i<Inv>(x[3] - x[7]);
+  const V b0 = HalfZero ? x[0] : x[0] + x[4], b1 = HalfZero ? x[0] : x[0] - x[4];
+  const V b2 = HalfZero ? x[2] : x[2] + x[6], b3 = times_i<Inv>(HalfZero ? x[2] : x[2] - x[6]);
+  const V b4 = HalfZero ? x[1] : x[1] + x[5], b5 = HalfZero ? x[1] : x[1] - x[5];
+  const V b6 = HalfZero ? x[3] : x[3] + x[7], b7 = times_i<Inv>(HalfZero ? x[3] : x[3] - x[7]);
   const V e0 = b0 + b2, e1 = b1 + b3, e2 = b0 - b2, e3 = b1 - b3;
   const V o0 = b4 + b6, d1 = b5 + b7, o2 = times_i<Inv>(b4 - b6), d3 = b5 - b7;
   const V o1 = (d1 + times_i<Inv>(d1)) * c, o3 = (times_i<Inv>(d3) - d3) * c;
@@ -647,16 +681,20 @@ template <bool Inv, class V> inline void dft8_values(V *y, const V *x)
 // times the twiddles, go to dst[8j + k]; the second pass reads the positions
 // k + 8j of one k and writes the same positions, so dst is the only buffer.
 // Inv and Scaled as in from_input. Each lane of V holds a column of its own.
-template <bool Inv, bool Scaled, class V> inline void fft64_copy(cplx *dst, const cplx *src, double scale)
+// In as in copy_input (half_zero: the rows m >= 4 are not read);
+// LowerHalf: only dst[0 .. 31] is written.
+template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is, bool LowerHalf = false>
+inline void fft64_copy(cplx *dst, const cplx *src, double scale, const cplx *h = nullptr)
 {
   constexpr int L = int(lanes<V>);
+  constexpr bool half_zero = In == CopyInput::half_zero;
   const V f = splat2<V>(scale, scale);
   const cplx *t = fft64_twiddles();
 #pragma GCC unroll 8
   for (int j = 0; j < 8; j += L) {
     V x[8], y[8];
-    for (int m = 0; m < 8; m++) x[m] = Scaled ? load<V>(src + 8 * m + j) * f : load<V>(src + 8 * m + j);
-    dft8_values<Inv>(y, x);
+    for (int m = 0; m < 8; m++) x[m] = half_zero && m >= 4 ? V{} : copy_input<Scaled, In>(src, h, size_t(8 * m + j), f);
+    dft8_values<Inv, V, half_zero>(y, x);
     for (int k = 1; k < 8; k++)
       y[k] = twiddle_mul<Inv>(y[k], Twiddle<V>{load<V>(t + 16 * (k - 1) + j), load<V>(t + 16 * (k - 1) + 8 + j)});
     if constexpr (L == 1) {
@@ -673,7 +711,7 @@ template <bool Inv, bool Scaled, class V> inline void fft64_copy(cplx *dst, cons
     V x[8], y[8];
     for (int j = 0; j < 8; j++) x[j] = load<V>(dst + 8 * j + k);
     dft8_values<Inv>(y, x);
-    for (int q = 0; q < 8; q++) store(dst + 8 * q + k, y[q]);
+    for (int q = 0; q < (LowerHalf ? 4 : 8); q++) store(dst + 8 * q + k, y[q]);
   }
 }
 
@@ -697,6 +735,36 @@ template <class V> void forward_copy_entry(cplx *dst, const cplx *src, int n) { 
 template <class V> void inverse_copy_entry(cplx *dst, const cplx *src, int n, double scale)
 {
   from_input<V, true>(dst, src, n, scale);
+}
+
+// The forward_copy_half_zero slot (1 <= n <= N0): forward_copy of src whose
+// upper half is zero and not read.
+template <class V> void forward_copy_half_zero_entry(cplx *dst, const cplx *src, int n)
+{
+  if (n == 1) {
+    dst[0] = dst[1] = src[0];
+  } else if (n == 6) {
+    fft64_copy<false, false, V, CopyInput::half_zero>(dst, src, 1.0);
+  } else {
+    first_stages<false, false, V, CopyInput::half_zero>(dst, src, n, 1.0);
+    from_bitrev_kernel<V, false>(dst, n, true, nullptr);
+  }
+}
+
+// The inverse_copy_times slot (1 <= n <= N0): the inverse of src * h, the
+// products done as the first stages load the values; of the result only the
+// lower half is sure to be written.
+template <class V> void inverse_copy_times_entry(cplx *dst, const cplx *src, const cplx *h, int n)
+{
+  if (n == 1) {
+    const v2d a = cmul_v(load<v2d>(src), load<v2d>(h)), b = cmul_v(load<v2d>(src + 1), load<v2d>(h + 1));
+    store(dst, a + b);
+  } else if (n == 6) {
+    fft64_copy<true, false, V, CopyInput::times, true>(dst, src, 1.0, h);
+  } else {
+    first_stages<true, false, V, CopyInput::times>(dst, src, n, 1.0, h);
+    from_bitrev_kernel<V, true>(dst, n, true, nullptr);
+  }
 }
 
 // The inverse slot: in place, bit-reversed order in, natural order out.
@@ -727,7 +795,7 @@ template <class V> FftKernels kernel_set()
 {
   return FftKernels{&forward_kernel<V>,        &inverse_entry<V>,        &inverse_times_entry<V>,
                     &forward_half_zero_kernel<V>, &forward_copy_entry<V>, &inverse_copy_entry<V>,
-                    &multiply_entry<V>};
+                    &multiply_entry<V>,      &forward_copy_half_zero_entry<V>, &inverse_copy_times_entry<V>};
 }
 
 }  // namespace

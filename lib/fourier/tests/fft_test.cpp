@@ -280,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, FftKernelSet, ::testing::Bool());
 // The two kernel sets do the same operations in the same order (no fused
 // multiply-add), so every entry point gives the same bits from the same
 // input, also on the long-span tables (n > 12). The upper half given to
-// forward_half_zero holds NaNs: it must not be read.
+// forward_half_zero and forward_copy_half_zero holds NaNs: it must not be
+// read. Of inverse_copy_times only the lower half is compared.
 TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
 {
   fft_init();
@@ -292,13 +293,14 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
   for (int n = 0; n <= 18; n++) {
     const int N = 1 << n;
     owned_cvec x = random_cvec(N, 500 + n), h = random_cvec(N, 600 + n);
-    auto run = [&](auto f) {
+    auto run = [&](auto f, int count = 0) {
+      if (count == 0) count = N;
       owned_cvec a = copy_of(x.get()), b = copy_of(x.get());
       f(narrow, a.get());
       f(wide, b.get());
       bool finite = true;
-      for (int i = 0; i < N; i++) finite &= std::isfinite(a.get()[i].re) && std::isfinite(a.get()[i].im);
-      return finite && same_bits(a, b, N);
+      for (int i = 0; i < count; i++) finite &= std::isfinite(a.get()[i].re) && std::isfinite(a.get()[i].im);
+      return finite && same_bits(a, b, count);
     };
     EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.forward(p, n); })) << "forward " << n;
     EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.inverse(p, n, false); })) << "inverse " << n;
@@ -314,7 +316,44 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
         k.forward_half_zero(p, n);
       })) << "forward_half_zero " << n;
     }
+    if (n >= 1 && n <= 12) {
+      owned_cvec upper_nan = copy_of(x.get());
+      for (int i = N / 2; i < N; i++) upper_nan.get()[i] = zx_cplx(NAN, NAN);
+      EXPECT_TRUE(run([n, &upper_nan](const auto &k, cplx *p) { k.forward_copy_half_zero(p, upper_nan.get(), n); }))
+          << "forward_copy_half_zero " << n;
+      EXPECT_TRUE(run([n, &x, &h](const auto &k, cplx *p) { k.inverse_copy_times(p, x.get(), h.get(), n); }, N / 2))
+          << "inverse_copy_times " << n;
+    }
   }
+}
+
+// The out-of-place kernels of the chirp convolution give the values of the
+// general ones: the forward transform of a vector whose upper half is zero
+// (the half-zero kernel is given NaNs there), and the lower half of the
+// inverse of a product, in both kernel sets.
+TEST(FftKernelSet, ChirpKernelsMatchTheGeneralOnes)
+{
+  fft_init();
+  std::vector<zx::detail::FftKernels> sets = {zx::detail::fft_narrow_kernels()};
+  if (zx::detail::fft_cpu_has_avx()) sets.push_back(zx::detail::fft_wide_kernels());
+  for (const zx::detail::FftKernels &k : sets)
+    for (int n = 1; n <= 12; n++) {
+      const int N = 1 << n;
+      owned_cvec x = random_cvec(N, 700 + n), h = random_cvec(N, 800 + n);
+      owned_cvec zero_top = copy_of(x.get()), nan_top = copy_of(x.get());
+      for (int i = N / 2; i < N; i++) {
+        zero_top.get()[i] = cplx_0;
+        nan_top.get()[i] = zx_cplx(NAN, NAN);
+      }
+      owned_cvec a{cvec_new(N)}, b{cvec_new(N)}, product{cvec_new(N)};
+      k.forward_copy(a.get(), zero_top.get(), n);
+      k.forward_copy_half_zero(b.get(), nan_top.get(), n);
+      for (int i = 0; i < N; i++) EXPECT_TRUE(ceq(a.get()[i], b.get()[i])) << "forward n=" << n << " i=" << i;
+      k.multiply(product.get(), x.get(), h.get(), N);
+      k.inverse_copy(a.get(), product.get(), n, 1.0);
+      k.inverse_copy_times(b.get(), x.get(), h.get(), n);
+      for (int i = 0; i < N / 2; i++) EXPECT_TRUE(ceq(a.get()[i], b.get()[i])) << "inverse n=" << n << " i=" << i;
+    }
 }
 
 namespace {
