@@ -191,12 +191,13 @@ struct ChirpFactors {
 // carries the scale that the inverse FFT leaves out. work holds
 // 2^chirp_work_log2(m) values and may not overlap x, the factors, H or out.
 //
-// Up to 2^kNaturalUpToLog2 values: c x, then zeros up to M/2, goes to the
-// first quarter of work (2M values); the forward kernel, taking the rest of
-// its M values as zeros, puts the spectrum into the second half of work; the inverse kernel multiplies it by H as it loads it and transforms
-// it back into the first half. Then up to N0 values the in-place kernels run on all
-// M values, the forward one taking the upper half as zeros and the inverse
-// one multiplying by H in its first stage. Beyond, with the upper half of
+// Up to 2^kNaturalUpToLog2 values: the forward kernel forms c x as it loads
+// x, takes the rest of its M values as zeros and puts the spectrum into the
+// second half of work; the inverse kernel multiplies it by H as it loads it
+// and transforms it back into the first half. Then up to N0 values the
+// in-place kernels run on all M values, the forward one taking the upper
+// half as zeros and the inverse one multiplying by H in its first stage.
+// Beyond, with the upper half of
 // c x zero, the first forward stage (span M) only copies the lower half and
 // multiplies it by the twiddles, and of the last inverse stage only the
 // lower half of the outputs is kept: both run here, inside the products by
@@ -211,9 +212,7 @@ inline void chirp_convolve(cplx *out, const cplx *x, ChirpFactors f, const cplx 
   if (chirp_natural_order(m)) {
     const int M = 1 << m;
     cplx *spectrum = work + M;
-    k.multiply(work, x, f.c, len);
-    for (int i = len; i < M / 2; i++) work[i] = cplx_0;
-    k.forward_copy_half_zero(spectrum, work, m);
+    k.forward_copy_prefix_times(spectrum, x, f.c, len, m);
     k.inverse_copy_times(work, spectrum, H, m);
     k.multiply(out, work, f.c, len);
     return;

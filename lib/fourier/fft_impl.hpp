@@ -69,9 +69,10 @@ struct FftKernels {
   // dst[i] = a[i] * b[i] for i < count with the products and sums of cmul
   // (dst may be a).
   void (*multiply)(cplx *dst, const cplx *a, const cplx *b, int count);
-  // As forward_copy, for 1 <= n <= N0 when src[2^(n-1) ..] are zeros, which
-  // it does not read.
-  void (*forward_copy_half_zero)(cplx *dst, const cplx *src, int n);
+  // As forward_copy, 1 <= n <= N0, of src[i] * h[i] (the products of cmul)
+  // for i < count <= 2^(n-1) and zeros from count on: src and h are read
+  // only below count.
+  void (*forward_copy_prefix_times)(cplx *dst, const cplx *src, const cplx *h, int count, int n);
   // As inverse_copy (not scaled), 1 <= n <= N0: the inverse of src[i] * h[i]
   // (the products of cmul), of which only dst[0 .. 2^(n-1)) is sure to be
   // written; the rest of dst is work space.

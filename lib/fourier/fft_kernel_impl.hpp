@@ -542,34 +542,59 @@ template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_
 }
 
 // What the copy kernels read besides src[i] (times the scale when Scaled):
-// with `times`, src[i] * h[i] (the products of cmul); with `half_zero`,
-// src[N/2 ..] are taken as zeros and not read.
-enum class CopyInput { as_is, times, half_zero };
+// with `times`, src[i] times a factor (the products of cmul); with
+// `half_zero`, src[N/2 ..] are taken as zeros and not read; with
+// `prefix_times`, src[i] h[i] (the products of cmul) for i < count <= N/2
+// and zeros from count on, which are not read.
+enum class CopyInput { as_is, times, half_zero, prefix_times };
+inline constexpr bool upper_half_zero(CopyInput in) { return in == CopyInput::half_zero || in == CopyInput::prefix_times; }
 
-// The input value of lanes<V> positions from `at` on.
-template <bool Scaled, CopyInput In, class V> inline V copy_input(const cplx *src, const cplx *h, size_t at, V f)
+// The prefix_times input of lanes<V> positions from p on.
+template <class V> inline V prefix_product(const cplx *src, const cplx *h, size_t p, size_t count)
 {
-  if constexpr (In == CopyInput::times) return cmul_v(load<V>(src + at), load<V>(h + at));
+  if (p + lanes<V> <= count) return cmul_v(load<V>(src + p), load<V>(h + p));
+  if constexpr (lanes<V> == 2) {
+    if (p < count) {
+      const v2d a = cmul_v(load<v2d>(src + p), load<v2d>(h + p));
+      return V{a[0], a[1], 0.0, 0.0};
+    }
+  }
+  return V{};
+}
+
+// The input value of lanes<V> positions from `at` on, times `factor` with
+// `times`.
+template <bool Scaled, CopyInput In, class V> inline V copy_input(const cplx *src, size_t at, V f, V factor)
+{
+  if constexpr (In == CopyInput::times) return cmul_v(load<V>(src + at), factor);
   else if constexpr (Scaled) return load<V>(src + at) * f;
   else return load<V>(src + at);
 }
+
+
 
 // The first decimation-in-time stages of bitrev_copy (n <= N0, n >= 2),
 // lanes<V> blocks at a time: the block at j (bit n-1 clear) and, in the
 // second lane, the block at j + N/2, whose inputs follow those of the first
 // (bit n-1 of a position is bit 0 of its reversal).
 // In as in copy_input: with half_zero, the odd positions of a block (its
-// inputs from the upper half) are not read.
+// inputs from the upper half) are not read; with times and prefix_times,
+// the factor of src[i] is h[i].
 template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is>
-inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr)
+inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr,
+                                     int count = 0)
 {
-  constexpr bool half_zero = In == CopyInput::half_zero;
+  constexpr bool half_zero = upper_half_zero(In);
   const V f = widen<V>(v2d{scale, scale});
   // The n-bit reversal of 8j + t is r + rev3(t) N/8 and that of 4j + t is
   // r + rev2(t) N/4 (r = the reversal of j).
   const int shift = kFftLog2N0 - n, len = 1 << n;
   const int *perm = fft_perm;
   const int blocks_end = lanes<V> == 2 ? len / 2 : len;
+  auto in = [=](size_t p) {
+    if constexpr (In == CopyInput::prefix_times) return prefix_product<V>(src, h, p, size_t(count));
+    else return copy_input<Scaled, In>(src, p, f, In == CopyInput::times ? load<V>(h + p) : V{});
+  };
   auto put = [=](int j, const V *y, int count) {
     for (int k = 0; k < count; k++) {
       if constexpr (lanes<V> == 1) {
@@ -589,7 +614,7 @@ inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double s
       const size_t s = size_t(perm[j] >> shift);
       V x[8], y[8];
       for (int k = 0; k < 8; k++)
-        x[k] = half_zero && (k & 1) ? V{} : copy_input<Scaled, In>(src, h, s + size_t(order[k] * e), f);
+        x[k] = half_zero && (k & 1) ? V{} : in(s + size_t(order[k] * e));
       dit8_values<Inv, V, half_zero>(y, x, w);
       put(j, y, 8);
     }
@@ -600,7 +625,7 @@ inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double s
       const size_t s = size_t(perm[j] >> shift);
       V x[4], y[4];
       for (int k = 0; k < 4; k++)
-        x[k] = half_zero && (k & 1) ? V{} : copy_input<Scaled, In>(src, h, s + size_t(order[k] * e), f);
+        x[k] = half_zero && (k & 1) ? V{} : in(s + size_t(order[k] * e));
       dit4_unit_values<Inv, V, half_zero>(y, x);
       put(j, y, 4);
     }
@@ -611,10 +636,10 @@ inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double s
 // holds two values and there are 16 values or more (then each block lies in
 // one half).
 template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is>
-inline void first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr)
+inline void first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr, int count = 0)
 {
-  if (lanes<V> == 2 && n >= 4) bitrev_copy_first_stages<Inv, Scaled, V, In>(dst, src, n, scale, h);
-  else bitrev_copy_first_stages<Inv, Scaled, v2d, In>(dst, src, n, scale, h);
+  if (lanes<V> == 2 && n >= 4) bitrev_copy_first_stages<Inv, Scaled, V, In>(dst, src, n, scale, h, count);
+  else bitrev_copy_first_stages<Inv, Scaled, v2d, In>(dst, src, n, scale, h, count);
 }
 
 // dst[i] = scale * src[i with its n bits reversed]. Up to N0 values the
@@ -681,19 +706,24 @@ template <bool Inv, class V, bool HalfZero = false> inline void dft8_values(V *y
 // times the twiddles, go to dst[8j + k]; the second pass reads the positions
 // k + 8j of one k and writes the same positions, so dst is the only buffer.
 // Inv and Scaled as in from_input. Each lane of V holds a column of its own.
-// In as in copy_input (half_zero: the rows m >= 4 are not read);
+// In as in copy_input (half_zero: the rows m >= 4 are not read; times: the
+// factor of src[i] is h[i]);
 // LowerHalf: only dst[0 .. 31] is written.
 template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is, bool LowerHalf = false>
-inline void fft64_copy(cplx *dst, const cplx *src, double scale, const cplx *h = nullptr)
+inline void fft64_copy(cplx *dst, const cplx *src, double scale, const cplx *h = nullptr, int count = 0)
 {
   constexpr int L = int(lanes<V>);
-  constexpr bool half_zero = In == CopyInput::half_zero;
+  constexpr bool half_zero = upper_half_zero(In);
   const V f = splat2<V>(scale, scale);
+  auto in = [=](size_t p) {
+    if constexpr (In == CopyInput::prefix_times) return prefix_product<V>(src, h, p, size_t(count));
+    else return copy_input<Scaled, In>(src, p, f, In == CopyInput::times ? load<V>(h + p) : V{});
+  };
   const cplx *t = fft64_twiddles();
 #pragma GCC unroll 8
   for (int j = 0; j < 8; j += L) {
     V x[8], y[8];
-    for (int m = 0; m < 8; m++) x[m] = half_zero && m >= 4 ? V{} : copy_input<Scaled, In>(src, h, size_t(8 * m + j), f);
+    for (int m = 0; m < 8; m++) x[m] = half_zero && m >= 4 ? V{} : in(size_t(8 * m + j));
     dft8_values<Inv, V, half_zero>(y, x);
     for (int k = 1; k < 8; k++)
       y[k] = twiddle_mul<Inv>(y[k], Twiddle<V>{load<V>(t + 16 * (k - 1) + j), load<V>(t + 16 * (k - 1) + 8 + j)});
@@ -737,23 +767,25 @@ template <class V> void inverse_copy_entry(cplx *dst, const cplx *src, int n, do
   from_input<V, true>(dst, src, n, scale);
 }
 
-// The forward_copy_half_zero slot (1 <= n <= N0): forward_copy of src whose
-// upper half is zero and not read.
-template <class V> void forward_copy_half_zero_entry(cplx *dst, const cplx *src, int n)
+// The forward_copy_prefix_times slot (1 <= n <= N0, count <= 2^(n-1)): the
+// forward transform of src * h over count values and zeros after them.
+template <class V> void forward_copy_prefix_times_entry(cplx *dst, const cplx *src, const cplx *h, int count, int n)
 {
   if (n == 1) {
-    dst[0] = dst[1] = src[0];
+    const v2d a = count > 0 ? cmul_v(load<v2d>(src), load<v2d>(h)) : v2d{};
+    store(dst, a);
+    store(dst + 1, a);
   } else if (n == 6) {
-    fft64_copy<false, false, V, CopyInput::half_zero>(dst, src, 1.0);
+    fft64_copy<false, false, V, CopyInput::prefix_times>(dst, src, 1.0, h, count);
   } else {
-    first_stages<false, false, V, CopyInput::half_zero>(dst, src, n, 1.0);
+    first_stages<false, false, V, CopyInput::prefix_times>(dst, src, n, 1.0, h, count);
     from_bitrev_kernel<V, false>(dst, n, true, nullptr);
   }
 }
 
-// The inverse_copy_times slot (1 <= n <= N0): the inverse of src * h, the
-// products done as the first stages load the values; of the result only the
-// lower half is sure to be written.
+// The inverse_copy_times slot (1 <= n <= N0): the inverse of src times the
+// factors h, the products done as the first stages load the values; of the
+// result only the lower half is sure to be written.
 template <class V> void inverse_copy_times_entry(cplx *dst, const cplx *src, const cplx *h, int n)
 {
   if (n == 1) {
@@ -795,7 +827,7 @@ template <class V> FftKernels kernel_set()
 {
   return FftKernels{&forward_kernel<V>,        &inverse_entry<V>,        &inverse_times_entry<V>,
                     &forward_half_zero_kernel<V>, &forward_copy_entry<V>, &inverse_copy_entry<V>,
-                    &multiply_entry<V>,      &forward_copy_half_zero_entry<V>, &inverse_copy_times_entry<V>};
+                    &multiply_entry<V>,      &forward_copy_prefix_times_entry<V>, &inverse_copy_times_entry<V>};
 }
 
 }  // namespace

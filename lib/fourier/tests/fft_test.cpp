@@ -280,8 +280,9 @@ INSTANTIATE_TEST_SUITE_P(Widths, FftKernelSet, ::testing::Bool());
 // The two kernel sets do the same operations in the same order (no fused
 // multiply-add), so every entry point gives the same bits from the same
 // input, also on the long-span tables (n > 12). The upper half given to
-// forward_half_zero and forward_copy_half_zero holds NaNs: it must not be
-// read. Of inverse_copy_times only the lower half is compared.
+// forward_half_zero, and what follows the prefix of forward_copy_prefix_times,
+// holds NaNs: it must not be read. Of inverse_copy_times only the lower half
+// is compared.
 TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
 {
   fft_init();
@@ -317,10 +318,13 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
       })) << "forward_half_zero " << n;
     }
     if (n >= 1 && n <= 12) {
-      owned_cvec upper_nan = copy_of(x.get());
-      for (int i = N / 2; i < N; i++) upper_nan.get()[i] = zx_cplx(NAN, NAN);
-      EXPECT_TRUE(run([n, &upper_nan](const auto &k, cplx *p) { k.forward_copy_half_zero(p, upper_nan.get(), n); }))
-          << "forward_copy_half_zero " << n;
+      for (int count : {N / 2, N / 2 - 1}) {
+        owned_cvec xs = copy_of(x.get()), hs = copy_of(h.get());
+        for (int i = count; i < N; i++) xs.get()[i] = hs.get()[i] = zx_cplx(NAN, NAN);
+        EXPECT_TRUE(run([n, count, &xs, &hs](const auto &k, cplx *p) {
+          k.forward_copy_prefix_times(p, xs.get(), hs.get(), count, n);
+        })) << "forward_copy_prefix_times " << n << " " << count;
+      }
       EXPECT_TRUE(run([n, &x, &h](const auto &k, cplx *p) { k.inverse_copy_times(p, x.get(), h.get(), n); }, N / 2))
           << "inverse_copy_times " << n;
     }
@@ -328,9 +332,9 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
 }
 
 // The out-of-place kernels of the chirp convolution give the values of the
-// general ones: the forward transform of a vector whose upper half is zero
-// (the half-zero kernel is given NaNs there), and the lower half of the
-// inverse of a product, in both kernel sets.
+// general ones: the forward transform of a product over a prefix of at most
+// half the values and zeros after it (the chirp kernel is given NaNs there),
+// and the lower half of the inverse of a product, in both kernel sets.
 TEST(FftKernelSet, ChirpKernelsMatchTheGeneralOnes)
 {
   fft_init();
@@ -340,15 +344,19 @@ TEST(FftKernelSet, ChirpKernelsMatchTheGeneralOnes)
     for (int n = 1; n <= 12; n++) {
       const int N = 1 << n;
       owned_cvec x = random_cvec(N, 700 + n), h = random_cvec(N, 800 + n);
-      owned_cvec zero_top = copy_of(x.get()), nan_top = copy_of(x.get());
-      for (int i = N / 2; i < N; i++) {
-        zero_top.get()[i] = cplx_0;
-        nan_top.get()[i] = zx_cplx(NAN, NAN);
-      }
       owned_cvec a{cvec_new(N)}, b{cvec_new(N)}, product{cvec_new(N)};
-      k.forward_copy(a.get(), zero_top.get(), n);
-      k.forward_copy_half_zero(b.get(), nan_top.get(), n);
-      for (int i = 0; i < N; i++) EXPECT_TRUE(ceq(a.get()[i], b.get()[i])) << "forward n=" << n << " i=" << i;
+      for (int count : {N / 2, N / 2 - 1, N / 8 + 1}) {
+        owned_cvec xs = copy_of(x.get()), hs = copy_of(h.get());
+        k.multiply(product.get(), x.get(), h.get(), count);
+        for (int i = count; i < N; i++) {
+          product.get()[i] = cplx_0;
+          xs.get()[i] = hs.get()[i] = zx_cplx(NAN, NAN);
+        }
+        k.forward_copy(a.get(), product.get(), n);
+        k.forward_copy_prefix_times(b.get(), xs.get(), hs.get(), count, n);
+        for (int i = 0; i < N; i++)
+          EXPECT_TRUE(ceq(a.get()[i], b.get()[i])) << "forward n=" << n << " count=" << count << " i=" << i;
+      }
       k.multiply(product.get(), x.get(), h.get(), N);
       k.inverse_copy(a.get(), product.get(), n, 1.0);
       k.inverse_copy_times(b.get(), x.get(), h.get(), n);
