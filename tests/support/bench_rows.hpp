@@ -25,9 +25,23 @@ class MedianReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && !median) continue;
       const std::string &a = r.run_name.args;
       const size_t from = a.find_first_not_of('/');
-      double &slot = ns_[{r.run_name.function_name, from == std::string::npos ? "" : a.substr(from)}];
-      if (median || slot == 0) slot = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+      const std::pair<std::string, std::string> key{r.run_name.function_name,
+                                                    from == std::string::npos ? "" : a.substr(from)};
+      double &slot = ns_[key];
+      if (median || slot == 0) {
+        slot = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+        for (const auto &[name, c] : r.counters) counters_[key][name] = c.value;
+      }
     }
+  }
+  // User counter `name` of case function/args (the median's when
+  // repetitions are asked for); 0 when it did not run.
+  double counter(const std::string &function, const std::string &args, const std::string &name) const
+  {
+    auto it = counters_.find({function, args});
+    if (it == counters_.end()) return 0;
+    auto c = it->second.find(name);
+    return c == it->second.end() ? 0 : c->second;
   }
   // Time per iteration of case function/args in ns; 0 when it did not run.
   double ns(const std::string &function, const std::string &args = "") const
@@ -40,6 +54,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::pair<std::string, std::string>, double> ns_;
+  std::map<std::pair<std::string, std::string>, std::map<std::string, double>> counters_;
 };
 
 // One table row: smaller is better on both sides (unit "ns", "relRMS" or "MiB").

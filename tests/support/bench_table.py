@@ -38,9 +38,16 @@ import time
 #   timeout seconds (default 600)
 # Google Benchmark programs get --benchmark_repetitions=5 and report medians.
 GB_MEDIANS = ["--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"]
+# The FFT program compares ours and FFTW case by case at sizes where one call
+# takes well under a microsecond, so a burst of load on the machine can move
+# one side of a ratio: more repetitions, run in random order across all cases,
+# so that a burst falls on few repetitions of any one case and the medians
+# leave it out.
+GB_INTERLEAVED = ["--benchmark_repetitions=9", "--benchmark_min_time=0.2", "--benchmark_enable_random_interleaving=true",
+                  "--benchmark_report_aggregates_only=true"]
 COMMANDS = [
     {"label": "FFT and DFT vs FFTW_ESTIMATE",
-     "argv": ["{build}/lib/fft_bench"] + GB_MEDIANS},
+     "argv": ["{build}/lib/fft_bench"] + GB_INTERLEAVED},
     {"label": "FFT vs NumPy",
      "argv": ["{py}", "lib/fourier/bench/numpy_fft_peer.py", "{build}/lib/fft_bench"]},
     {"label": "FFT accuracy vs NumPy",
