@@ -178,12 +178,23 @@ inline bool chirp_natural_order(int m) { return m <= kNaturalUpToLog2; }
 inline int chirp_work_log2(int m) { return chirp_natural_order(m) ? m + 1 : m; }
 
 // The factors around the convolution of one length: c[n] before and after
-// it, and, for M > N0, c[n] times the twiddle e^(-+2 pi i n/M) of the first
+// it; up to 2^kNaturalUpToLog2 values also c as twiddles, t (chirp_twiddles);
+// and, for M > N0, c[n] times the twiddle e^(-+2 pi i n/M) of the first
 // forward and the last inverse stage, d[n] and e[n], which the convolution
 // then fuses into its products (n < L <= M/2).
 struct ChirpFactors {
-  const cplx *c, *d, *e;
+  const cplx *c, *d, *e, *t;
 };
+
+// The len values of c as the twiddles the natural-order kernels multiply
+// by: t[n] = (re, re) and t[len + n] = (-im, im) of c[n].
+inline void chirp_twiddles(cplx *t, const cplx *c, int len)
+{
+  for (int n = 0; n < len; n++) {
+    t[n] = cplx{c[n].re, c[n].re};
+    t[len + n] = cplx{-c[n].im, c[n].im};
+  }
+}
 
 // out[n] = c[n] * (circular convolution of c x (zero-extended to M = 2^m)
 // with the filter whose spectrum is H)[n] for n < len: H is in natural order
@@ -197,13 +208,12 @@ struct ChirpFactors {
 // and transforms it back into the first half. Then up to N0 values the
 // in-place kernels run on all M values, the forward one taking the upper
 // half as zeros and the inverse one multiplying by H in its first stage.
-// Beyond, with the upper half of
-// c x zero, the first forward stage (span M) only copies the lower half and
-// multiplies it by the twiddles, and of the last inverse stage only the
-// lower half of the outputs is kept: both run here, inside the products by
-// the factors, and the kernels transform the two halves of M/2 values
-// (bit-reversed order: the even, then the odd frequencies), which stay
-// within their in-one-piece size longer.
+// Beyond, with the upper half of c x zero, the first forward stage (span M)
+// only copies the lower half and multiplies it by the twiddles, and of the
+// last inverse stage only the lower half of the outputs is kept: both run
+// here, inside the products by the factors, and the kernels transform the
+// two halves of M/2 values (bit-reversed order: the even, then the odd
+// frequencies), which stay within their in-one-piece size longer.
 inline constexpr int kSplitAboveLog2 = kFftLog2N0;
 static_assert(kNaturalUpToLog2 >= 3 && kNaturalUpToLog2 <= kSplitAboveLog2, "forward_half_zero needs m >= 3");
 inline void chirp_convolve(cplx *out, const cplx *x, ChirpFactors f, const cplx *H, int len, int m, cplx *work)
@@ -212,9 +222,9 @@ inline void chirp_convolve(cplx *out, const cplx *x, ChirpFactors f, const cplx 
   if (chirp_natural_order(m)) {
     const int M = 1 << m;
     cplx *spectrum = work + M;
-    k.forward_copy_prefix_times(spectrum, x, f.c, len, m);
+    k.forward_copy_prefix_times(spectrum, x, f.t, len, m);
     k.inverse_copy_times(work, spectrum, H, m);
-    k.multiply(out, work, f.c, len);
+    k.multiply_factors(out, work, f.t, len);
     return;
   }
   if (m <= kSplitAboveLog2) {

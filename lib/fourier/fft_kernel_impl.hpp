@@ -542,20 +542,26 @@ template <class V, bool Inv> void from_bitrev_kernel(cplx *p, int n, bool first_
 }
 
 // What the copy kernels read besides src[i] (times the scale when Scaled):
-// with `times`, src[i] times a factor (the products of cmul); with
-// `half_zero`, src[N/2 ..] are taken as zeros and not read; with
-// `prefix_times`, src[i] h[i] (the products of cmul) for i < count <= N/2
-// and zeros from count on, which are not read.
-enum class CopyInput { as_is, times, half_zero, prefix_times };
-inline constexpr bool upper_half_zero(CopyInput in) { return in == CopyInput::half_zero || in == CopyInput::prefix_times; }
+// with `times`, src[i] * h[i] (the products of cmul); with `prefix_times`,
+// src[i] times factor i of h (as in times_factor) for i < count <= N/2 and
+// zeros from count on, which are not read.
+enum class CopyInput { as_is, times, prefix_times };
+
+// x times the factors i .. i + lanes<V> - 1 of count factors given as
+// twiddles, t[i] = (re, re) and t[count + i] = (-im, im): the products and
+// sums of cmul, with one exchange of parts instead of three.
+template <class V> inline V times_factor(V x, const cplx *t, size_t i, size_t count)
+{
+  return twiddle_mul<false>(x, Twiddle<V>{load<V>(t + i), load<V>(t + count + i)});
+}
 
 // The prefix_times input of lanes<V> positions from p on.
-template <class V> inline V prefix_product(const cplx *src, const cplx *h, size_t p, size_t count)
+template <class V> inline V prefix_product(const cplx *src, const cplx *t, size_t p, size_t count)
 {
-  if (p + lanes<V> <= count) return cmul_v(load<V>(src + p), load<V>(h + p));
+  if (p + lanes<V> <= count) return times_factor(load<V>(src + p), t, p, count);
   if constexpr (lanes<V> == 2) {
     if (p < count) {
-      const v2d a = cmul_v(load<v2d>(src + p), load<v2d>(h + p));
+      const v2d a = times_factor(load<v2d>(src + p), t, p, count);
       return V{a[0], a[1], 0.0, 0.0};
     }
   }
@@ -571,20 +577,17 @@ template <bool Scaled, CopyInput In, class V> inline V copy_input(const cplx *sr
   else return load<V>(src + at);
 }
 
-
-
 // The first decimation-in-time stages of bitrev_copy (n <= N0, n >= 2),
 // lanes<V> blocks at a time: the block at j (bit n-1 clear) and, in the
 // second lane, the block at j + N/2, whose inputs follow those of the first
 // (bit n-1 of a position is bit 0 of its reversal).
-// In as in copy_input: with half_zero, the odd positions of a block (its
-// inputs from the upper half) are not read; with times and prefix_times,
-// the factor of src[i] is h[i].
+// In as in CopyInput; with prefix_times the odd positions of a block (its
+// inputs from the upper half) are zeros, not read.
 template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is>
 inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr,
                                      int count = 0)
 {
-  constexpr bool half_zero = upper_half_zero(In);
+  constexpr bool half_zero = In == CopyInput::prefix_times;
   const V f = widen<V>(v2d{scale, scale});
   // The n-bit reversal of 8j + t is r + rev3(t) N/8 and that of 4j + t is
   // r + rev2(t) N/4 (r = the reversal of j).
@@ -706,14 +709,13 @@ template <bool Inv, class V, bool HalfZero = false> inline void dft8_values(V *y
 // times the twiddles, go to dst[8j + k]; the second pass reads the positions
 // k + 8j of one k and writes the same positions, so dst is the only buffer.
 // Inv and Scaled as in from_input. Each lane of V holds a column of its own.
-// In as in copy_input (half_zero: the rows m >= 4 are not read; times: the
-// factor of src[i] is h[i]);
-// LowerHalf: only dst[0 .. 31] is written.
+// In as in CopyInput (with prefix_times the rows m >= 4 are zeros, not
+// read); LowerHalf: only dst[0 .. 31] is written.
 template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is, bool LowerHalf = false>
 inline void fft64_copy(cplx *dst, const cplx *src, double scale, const cplx *h = nullptr, int count = 0)
 {
   constexpr int L = int(lanes<V>);
-  constexpr bool half_zero = upper_half_zero(In);
+  constexpr bool half_zero = In == CopyInput::prefix_times;
   const V f = splat2<V>(scale, scale);
   auto in = [=](size_t p) {
     if constexpr (In == CopyInput::prefix_times) return prefix_product<V>(src, h, p, size_t(count));
@@ -768,11 +770,12 @@ template <class V> void inverse_copy_entry(cplx *dst, const cplx *src, int n, do
 }
 
 // The forward_copy_prefix_times slot (1 <= n <= N0, count <= 2^(n-1)): the
-// forward transform of src * h over count values and zeros after them.
+// forward transform of src times the factors h over count values and zeros
+// after them, the products done as the first stages load the values.
 template <class V> void forward_copy_prefix_times_entry(cplx *dst, const cplx *src, const cplx *h, int count, int n)
 {
   if (n == 1) {
-    const v2d a = count > 0 ? cmul_v(load<v2d>(src), load<v2d>(h)) : v2d{};
+    const v2d a = count > 0 ? times_factor(load<v2d>(src), h, 0, size_t(count)) : v2d{};
     store(dst, a);
     store(dst + 1, a);
   } else if (n == 6) {
@@ -822,12 +825,22 @@ template <class V> void multiply_entry(cplx *dst, const cplx *a, const cplx *b, 
   for (; i < len; i++) store(dst + i, cmul_v(load<v2d>(a + i), load<v2d>(b + i)));
 }
 
+// The multiply_factors slot: dst = a times the factors t (as in times_factor).
+template <class V> void multiply_factors_entry(cplx *dst, const cplx *a, const cplx *t, int count)
+{
+  const size_t len = count > 0 ? size_t(count) : 0;
+  size_t i = 0;
+  for (; i + lanes<V> <= len; i += lanes<V>) store(dst + i, times_factor(load<V>(a + i), t, i, len));
+  for (; i < len; i++) store(dst + i, times_factor(load<v2d>(a + i), t, i, len));
+}
+
 // The kernels over vectors V, one per slot.
 template <class V> FftKernels kernel_set()
 {
   return FftKernels{&forward_kernel<V>,        &inverse_entry<V>,        &inverse_times_entry<V>,
                     &forward_half_zero_kernel<V>, &forward_copy_entry<V>, &inverse_copy_entry<V>,
-                    &multiply_entry<V>,      &forward_copy_prefix_times_entry<V>, &inverse_copy_times_entry<V>};
+                    &multiply_entry<V>,      &forward_copy_prefix_times_entry<V>, &inverse_copy_times_entry<V>,
+                    &multiply_factors_entry<V>};
 }
 
 }  // namespace

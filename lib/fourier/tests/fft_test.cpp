@@ -319,11 +319,13 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
     }
     if (n >= 1 && n <= 12) {
       for (int count : {N / 2, N / 2 - 1}) {
-        owned_cvec xs = copy_of(x.get()), hs = copy_of(h.get());
-        for (int i = count; i < N; i++) xs.get()[i] = hs.get()[i] = zx_cplx(NAN, NAN);
-        EXPECT_TRUE(run([n, count, &xs, &hs](const auto &k, cplx *p) {
-          k.forward_copy_prefix_times(p, xs.get(), hs.get(), count, n);
+        owned_cvec xs = copy_of(x.get());
+        for (int i = count; i < N; i++) xs.get()[i] = zx_cplx(NAN, NAN);
+        EXPECT_TRUE(run([n, count, &xs, &h](const auto &k, cplx *p) {
+          k.forward_copy_prefix_times(p, xs.get(), h.get(), count, n);
         })) << "forward_copy_prefix_times " << n << " " << count;
+        EXPECT_TRUE(run([count, &h](const auto &k, cplx *p) { k.multiply_factors(p, p, h.get(), count); }, count))
+            << "multiply_factors " << n << " " << count;
       }
       EXPECT_TRUE(run([n, &x, &h](const auto &k, cplx *p) { k.inverse_copy_times(p, x.get(), h.get(), n); }, N / 2))
           << "inverse_copy_times " << n;
@@ -333,8 +335,9 @@ TEST(FftKernelSet, WideAndNarrowGiveTheSameBits)
 
 // The out-of-place kernels of the chirp convolution give the values of the
 // general ones: the forward transform of a product over a prefix of at most
-// half the values and zeros after it (the chirp kernel is given NaNs there),
-// and the lower half of the inverse of a product, in both kernel sets.
+// half the values and zeros after it (the chirp kernel is given NaNs there
+// and its factors as twiddles), the products by factors as twiddles, and the
+// lower half of the inverse of a product, in both kernel sets.
 TEST(FftKernelSet, ChirpKernelsMatchTheGeneralOnes)
 {
   fft_init();
@@ -346,14 +349,21 @@ TEST(FftKernelSet, ChirpKernelsMatchTheGeneralOnes)
       owned_cvec x = random_cvec(N, 700 + n), h = random_cvec(N, 800 + n);
       owned_cvec a{cvec_new(N)}, b{cvec_new(N)}, product{cvec_new(N)};
       for (int count : {N / 2, N / 2 - 1, N / 8 + 1}) {
-        owned_cvec xs = copy_of(x.get()), hs = copy_of(h.get());
+        owned_cvec xs = copy_of(x.get()), twiddles{cvec_new(2 * count)};
+        for (int i = 0; i < count; i++) {
+          twiddles.get()[i] = zx_cplx(h.get()[i].re, h.get()[i].re);
+          twiddles.get()[count + i] = zx_cplx(-h.get()[i].im, h.get()[i].im);
+        }
         k.multiply(product.get(), x.get(), h.get(), count);
+        k.multiply_factors(b.get(), x.get(), twiddles.get(), count);
+        for (int i = 0; i < count; i++)
+          EXPECT_TRUE(ceq(product.get()[i], b.get()[i])) << "factors n=" << n << " count=" << count << " i=" << i;
         for (int i = count; i < N; i++) {
           product.get()[i] = cplx_0;
-          xs.get()[i] = hs.get()[i] = zx_cplx(NAN, NAN);
+          xs.get()[i] = zx_cplx(NAN, NAN);
         }
         k.forward_copy(a.get(), product.get(), n);
-        k.forward_copy_prefix_times(b.get(), xs.get(), hs.get(), count, n);
+        k.forward_copy_prefix_times(b.get(), xs.get(), twiddles.get(), count, n);
         for (int i = 0; i < N; i++)
           EXPECT_TRUE(ceq(a.get()[i], b.get()[i])) << "forward n=" << n << " count=" << count << " i=" << i;
       }
