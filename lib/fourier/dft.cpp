@@ -87,13 +87,13 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
   const int M = 1 << m;
   const long double s = inv ? 1.0L / ((long double)M * len) : 1.0L / M;
   const bool exact = m <= kMaxKeptLog2;
-  // c, and for the halved convolutions d and e, one after the other, each
-  // from a line start.
-  const bool halved = m > kSplitAboveLog2;
+  // c, and for the halved convolutions d and e or on the natural-order
+  // kernels t (2L values), one after the other, each from a line start.
+  const bool halved = m > kSplitAboveLog2, natural = chirp_natural_order(m);
   const int stride = (len + 3) & ~3;
   cvec f_block, H_block;
-  cplx *c = new_line_aligned(halved ? 3 * stride : len, &f_block), *H = new_line_aligned(M, &H_block);
-  cplx *d = halved ? c + stride : nullptr, *e = halved ? c + 2 * stride : nullptr;
+  cplx *c = new_line_aligned(halved || natural ? 3 * stride : len, &f_block), *H = new_line_aligned(M, &H_block);
+  cplx *d = halved ? c + stride : nullptr, *e = halved ? c + 2 * stride : nullptr, *t = natural ? c + stride : nullptr;
   ldcplx *h = exact ? new_long(size_t(M)) : nullptr;
   ldcplx *roots = new_long(size_t(len)), *twiddles = halved ? new_long(size_t(len)) : nullptr;
   pi_fraction_roots(roots, size_t(len), inv ? -1 : 1, (long double)len);
@@ -132,11 +132,12 @@ void build_plan(ChirpPlan &plan, int len, bool inv, int m)
     for (int i = 0; i < M; i++) H[i] = cplx{double(h[i].re), double(h[i].im)};
     release_long(h);
     bitrev_permute(H, m);  // to natural order
-    if (!chirp_natural_order(m)) _ifft_mangle(H, m);  // to the kernels' order
+    if (!natural) _ifft_mangle(H, m);  // to the kernels' order
   } else {
     fft_forward(H, m);
   }
-  plan = ChirpPlan{len, ChirpFactors{c, d, e}, H, f_block, H_block};
+  if (natural) chirp_twiddles(t, c, len);
+  plan = ChirpPlan{len, ChirpFactors{c, d, e, t}, H, f_block, H_block};
 }
 
 cvec bluestein(cvec x, bool inv)
@@ -164,7 +165,7 @@ cvec bluestein(cvec x, bool inv)
     build_plan(local, len, inv, m);
   }
   cvec owned;
-  cplx *work = work_vector(chirp_work_log2(m), &owned);
+  cplx *work = work_vector(chirp_work_log2(m, plan->f.t != nullptr), &owned);
   cvec y = new_vec<cplx>(len, len);
   chirp_convolve(y, x, plan->f, plan->H, len, m, work);
   if (owned) cvec_delete(owned);
@@ -247,10 +248,10 @@ cvec zx_fzt(cvec x, cplx z)
   fft_init();
   const int m = doubled_pow2_log2(len), M = 1 << m;
   const double s = 1.0 / double(M), r = cnorm(z), phi = cang(z);
-  // The filter 1/w (its spectrum scaled by 1/M, exactly), the factors w and
-  // w times the twiddles e^(-+2 pi i n/M).
-  cvec H = new_vec<cplx>(M, M), w = new_vec<cplx>(3 * len, 3 * len);
-  cplx *wd = w + len, *we = w + 2 * len;
+  // The filter 1/w (its spectrum scaled by 1/M, exactly), the factors w, w
+  // times the twiddles e^(-+2 pi i n/M) and w as twiddles (2L values).
+  cvec H = new_vec<cplx>(M, M), w = new_vec<cplx>(5 * len, 5 * len);
+  cplx *wd = w + len, *we = w + 2 * len, *wt = w + 3 * len;
   for (int i = 0; i < M; i++) H[i] = cplx_0;
   H[0] = cplx_1;
   for (int n = 0; n < len; n++) {
@@ -263,12 +264,14 @@ cvec zx_fzt(cvec x, cplx z)
     we[n] = cmul(w[n], cconj(tw));
   }
   fft_forward(H, m);
-  if (chirp_natural_order(m)) bitrev_permute(H, m);
+  const bool natural = chirp_natural_order(m);
+  if (natural) bitrev_permute(H, m);
   for (int i = 0; i < M; i++) H[i] = cscale(H[i], s);
   cvec owned;
-  cplx *work = work_vector(chirp_work_log2(m), &owned);
+  cplx *work = work_vector(chirp_work_log2(m, natural), &owned);
   cvec Y = new_vec<cplx>(len, len);
-  chirp_convolve(Y, x, ChirpFactors{w, wd, we}, H, len, m, work);
+  chirp_twiddles(wt, w, len);
+  chirp_convolve(Y, x, ChirpFactors{w, wd, we, natural ? wt : nullptr}, H, len, m, work);
   if (owned) cvec_delete(owned);
   cvec_delete(H);
   cvec_delete(w);

@@ -168,54 +168,63 @@ inline cplx *new_line_aligned(int n, cvec *block)
   return reinterpret_cast<cplx *>(at);
 }
 
-// Up to 2^kNaturalUpToLog2 values the convolution runs on the natural-order
-// kernels (the out-of-place pair that zx_fft and zx_ifft use), its filter
-// spectrum in natural order and its work space 2M values; beyond, on the
-// in-place kernels in their scrambled order, over M values (measured faster
-// there, where 2M values no longer sit in the nearer caches).
-inline constexpr int kNaturalUpToLog2 = 11;
-inline bool chirp_natural_order(int m) { return m <= kNaturalUpToLog2; }
-inline int chirp_work_log2(int m) { return chirp_natural_order(m) ? m + 1 : m; }
+// Up to 2^chirp_out_of_place_log2 values of the kernel set in use (2^11 or
+// 2^12) a convolution set up now runs on the natural-order kernels (out of
+// place, as zx_fft and zx_ifft), its filter spectrum in natural order and its
+// work space 2M values; beyond, on the in-place kernels in their scrambled
+// order, over M values. A plan keeps the choice made when it was built (its
+// factors as twiddles, t, are given only for the natural order).
+inline bool chirp_natural_order(int m) { return m <= fft_kernels().chirp_out_of_place_log2; }
+inline int chirp_work_log2(int m, bool natural) { return natural ? m + 1 : m; }
 
 // The factors around the convolution of one length: c[n] before and after
-// it, and, for M > N0, c[n] times the twiddle e^(-+2 pi i n/M) of the first
+// it; for the natural order also c as twiddles, t (chirp_twiddles), else null;
+// and, for M > N0, c[n] times the twiddle e^(-+2 pi i n/M) of the first
 // forward and the last inverse stage, d[n] and e[n], which the convolution
 // then fuses into its products (n < L <= M/2).
 struct ChirpFactors {
-  const cplx *c, *d, *e;
+  const cplx *c, *d, *e, *t;
 };
+
+// The len values of c as the twiddles the natural-order kernels multiply
+// by: t[n] = (re, re) and t[len + n] = (-im, im) of c[n].
+inline void chirp_twiddles(cplx *t, const cplx *c, int len)
+{
+  for (int n = 0; n < len; n++) {
+    t[n] = cplx{c[n].re, c[n].re};
+    t[len + n] = cplx{-c[n].im, c[n].im};
+  }
+}
 
 // out[n] = c[n] * (circular convolution of c x (zero-extended to M = 2^m)
 // with the filter whose spectrum is H)[n] for n < len: H is in natural order
-// when chirp_natural_order(m), else in the kernels' scrambled order, and
+// when f.t is given (m <= N0), else in the kernels' scrambled order, and
 // carries the scale that the inverse FFT leaves out. work holds
-// 2^chirp_work_log2(m) values and may not overlap x, the factors, H or out.
+// 2^chirp_work_log2(m, f.t given) values and may not overlap x, the factors,
+// H or out.
 //
-// Up to 2^kNaturalUpToLog2 values: c x goes to the first half of work, its
-// spectrum to the second, is multiplied by H there and transformed back
-// into the first half. Then up to N0 values the in-place kernels run on all
-// M values, the forward one taking the upper half as zeros and the inverse
-// one multiplying by H in its first stage. Beyond, with the upper half of
-// c x zero, the first forward stage (span M) only copies the lower half and
-// multiplies it by the twiddles, and of the last inverse stage only the
-// lower half of the outputs is kept: both run here, inside the products by
-// the factors, and the kernels transform the two halves of M/2 values
-// (bit-reversed order: the even, then the odd frequencies), which stay
-// within their in-one-piece size longer.
+// In natural order: the forward kernel forms c x as it loads
+// x, takes the rest of its M values as zeros and puts the spectrum into the
+// second half of work; the inverse kernel multiplies it by H as it loads it
+// and transforms it back into the first half. Then up to N0 values the
+// in-place kernels run on all M values, the forward one taking the upper
+// half as zeros and the inverse one multiplying by H in its first stage.
+// Beyond, with the upper half of c x zero, the first forward stage (span M)
+// only copies the lower half and multiplies it by the twiddles, and of the
+// last inverse stage only the lower half of the outputs is kept: both run
+// here, inside the products by the factors, and the kernels transform the
+// two halves of M/2 values (bit-reversed order: the even, then the odd
+// frequencies), which stay within their in-one-piece size longer.
 inline constexpr int kSplitAboveLog2 = kFftLog2N0;
-static_assert(kNaturalUpToLog2 >= 3 && kNaturalUpToLog2 <= kSplitAboveLog2, "forward_half_zero needs m >= 3");
 inline void chirp_convolve(cplx *out, const cplx *x, ChirpFactors f, const cplx *H, int len, int m, cplx *work)
 {
   const FftKernels &k = fft_kernels();
-  if (chirp_natural_order(m)) {
+  if (f.t) {
     const int M = 1 << m;
     cplx *spectrum = work + M;
-    k.multiply(work, x, f.c, len);
-    for (int i = len; i < M; i++) work[i] = cplx_0;
-    k.forward_copy(spectrum, work, m);
-    k.multiply(spectrum, spectrum, H, M);
-    k.inverse_copy(work, spectrum, m, 1.0);
-    k.multiply(out, work, f.c, len);
+    k.forward_copy_prefix_times(spectrum, x, f.t, len, m);
+    k.inverse_copy_times(work, spectrum, H, m);
+    k.multiply_factors(out, work, f.t, len);
     return;
   }
   if (m <= kSplitAboveLog2) {

@@ -69,6 +69,22 @@ struct FftKernels {
   // dst[i] = a[i] * b[i] for i < count with the products and sums of cmul
   // (dst may be a).
   void (*multiply)(cplx *dst, const cplx *a, const cplx *b, int count);
+  // As forward_copy, 1 <= n <= N0, of src[i] times factor i for i < count
+  // <= 2^(n-1) (the products and sums of cmul) and zeros from count on: src
+  // is read only below count. The factors are given as twiddles: h[i] =
+  // (re, re) and h[count + i] = (-im, im).
+  void (*forward_copy_prefix_times)(cplx *dst, const cplx *src, const cplx *h, int count, int n);
+  // As inverse_copy (not scaled), 1 <= n <= N0: the inverse of src[i] * h[i]
+  // (the products of cmul), of which only dst[0 .. 2^(n-1)) is sure to be
+  // written; the rest of dst is work space.
+  void (*inverse_copy_times)(cplx *dst, const cplx *src, const cplx *h, int n);
+  // dst[i] = a[i] times factor i for i < count, the factors as in
+  // forward_copy_prefix_times (dst may be a).
+  void (*multiply_factors)(cplx *dst, const cplx *a, const cplx *t, int count);
+  // The largest n for which a chirp convolution of 2^n values is faster on
+  // the out-of-place pair (forward_copy_prefix_times, inverse_copy_times) than
+  // on the in-place kernels.
+  int chirp_out_of_place_log2;
 };
 // Two complex values per vector, the instruction set chosen for 256-bit
 // vectors where the compiler allows it; call only when the processor has AVX

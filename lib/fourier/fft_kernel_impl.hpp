@@ -220,8 +220,14 @@ template <bool Inv, class V, size_t H = 0> inline void dit16(cplx *p, int s, siz
 template <class V> inline V cmul_v(V x, V h)
 {
   V hr, hi;
-  if constexpr (lanes<V> == 1) hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1);
-  else hr = __builtin_shufflevector(h, h, 0, 0, 2, 2), hi = __builtin_shufflevector(h, h, 1, 1, 3, 3);
+  if constexpr (lanes<V> == 1) {
+    hr = __builtin_shufflevector(h, h, 0, 0), hi = __builtin_shufflevector(h, h, 1, 1);
+  } else if constexpr (lanes<V> == 2) {
+    hr = __builtin_shufflevector(h, h, 0, 0, 2, 2), hi = __builtin_shufflevector(h, h, 1, 1, 3, 3);
+  } else {
+    hr = __builtin_shufflevector(h, h, 0, 0, 2, 2, 4, 4, 6, 6);
+    hi = __builtin_shufflevector(h, h, 1, 1, 3, 3, 5, 5, 7, 7);
+  }
   return x * hr + swap_parts(x) * (hi * splat2<V>(-1.0, 1.0));
 }
 
@@ -287,11 +293,14 @@ inline void unit2(cplx *p, size_t n, const cplx *mul = nullptr)
 // in one go, on the eight values x (storage order) of one block, into y:
 // the same operations as unit2 followed by pass4 of span 8. w: the twiddles
 // of index 1 of the span-8 stage (index 0 has unit twiddles). Each lane of V
-// holds a block of its own.
-template <bool Inv, class V> inline void dit8_values(V *y, const V *x, const Twiddle<V> *w)
+// holds a block of its own. HalfZero: x[1], x[3], x[5], x[7] are taken as
+// zeros and not read.
+template <bool Inv, class V, bool HalfZero = false> inline void dit8_values(V *y, const V *x, const Twiddle<V> *w)
 {
-  const V a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
-  const V a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
+  const V a0 = HalfZero ? x[0] : x[0] + x[1], a1 = HalfZero ? x[0] : x[0] - x[1];
+  const V a2 = HalfZero ? x[2] : x[2] + x[3], a3 = HalfZero ? x[2] : x[2] - x[3];
+  const V a4 = HalfZero ? x[4] : x[4] + x[5], a5 = HalfZero ? x[4] : x[4] - x[5];
+  const V a6 = HalfZero ? x[6] : x[6] + x[7], a7 = HalfZero ? x[6] : x[6] - x[7];
   // Index 0: positions 0, 2, 4, 6 hold u0, u2, u1, u3.
   const V s0 = a0 + a2, s1 = a0 - a2, s2 = a4 + a6, s3 = times_i<Inv>(a4 - a6);
   y[0] = s0 + s2;
@@ -317,9 +326,11 @@ template <bool Inv> inline void dit8_block(cplx *q, const v2d *x, const Twiddle<
 
 // The span-4 stage pair of decimation in time with unit twiddles on the four
 // values x (storage order) of one block, into y; each lane a block of its own.
-template <bool Inv, class V> inline void dit4_unit_values(V *y, const V *x)
+// HalfZero: x[1] and x[3] are taken as zeros and not read.
+template <bool Inv, class V, bool HalfZero = false> inline void dit4_unit_values(V *y, const V *x)
 {
-  const V s0 = x[0] + x[1], s1 = x[0] - x[1], s2 = x[2] + x[3], s3 = times_i<Inv>(x[2] - x[3]);
+  const V s0 = HalfZero ? x[0] : x[0] + x[1], s1 = HalfZero ? x[0] : x[0] - x[1];
+  const V s2 = HalfZero ? x[2] : x[2] + x[3], s3 = times_i<Inv>(HalfZero ? x[2] : x[2] - x[3]);
   y[0] = s0 + s2;
   y[1] = s1 + s3;
   y[2] = s0 - s2;
@@ -597,13 +608,54 @@ inline void transpose4(v8d *o, const v8d *y)
   o[3] = __builtin_shufflevector(t1, t3, 4, 5, 6, 7, 12, 13, 14, 15);
 }
 
+// What the copy kernels read besides src[i] (times the scale when Scaled):
+// with `times`, src[i] * h[i] (the products of cmul); with `prefix_times`,
+// src[i] times factor i of h (as in times_factor) for i < count <= N/2 and
+// zeros from count on, which are not read.
+enum class CopyInput { as_is, times, prefix_times };
+
+// x times the factors i .. i + lanes<V> - 1 of count factors given as
+// twiddles, t[i] = (re, re) and t[count + i] = (-im, im): the products and
+// sums of cmul, with one exchange of parts instead of three.
+template <class V> inline V times_factor(V x, const cplx *t, size_t i, size_t count)
+{
+  return twiddle_mul<false>(x, Twiddle<V>{load<V>(t + i), load<V>(t + count + i)});
+}
+
+// The prefix_times input of lanes<V> positions from p on.
+template <class V> inline V prefix_product(const cplx *src, const cplx *t, size_t p, size_t count)
+{
+  if (p + lanes<V> <= count) return times_factor(load<V>(src + p), t, p, count);
+  if constexpr (lanes<V> >= 2) {
+    // The last values before count, one at a time, and zeros.
+    cplx part[lanes<V>] = {};
+    for (size_t k = 0; p + k < count && k < lanes<V>; k++) store(part + k, times_factor(load<v2d>(src + p + k), t, p + k, count));
+    return load<V>(part);
+  }
+  return V{};
+}
+
+// The input value of lanes<V> positions from `at` on, times `factor` with
+// `times`.
+template <bool Scaled, CopyInput In, class V> inline V copy_input(const cplx *src, size_t at, V f, V factor)
+{
+  if constexpr (In == CopyInput::times) return cmul_v(load<V>(src + at), factor);
+  else if constexpr (Scaled) return load<V>(src + at) * f;
+  else return load<V>(src + at);
+}
+
 // The first decimation-in-time stages of bitrev_copy (n <= N0, n >= 2),
 // lanes<V> blocks at a time: the block at j (the top bits clear) and, in
 // lane l, the block at j + rev(l) N/L (L = lanes<V>, rev the reversal of
 // log2 L bits), whose inputs follow those of the first (the top bits of a
 // position are the low bits of its reversal); the blocks must fit in N/L.
-template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale)
+// In as in CopyInput; with prefix_times the odd positions of a block (its
+// inputs from the upper half) are zeros, not read.
+template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is>
+inline void bitrev_copy_first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr,
+                                     int count = 0)
 {
+  constexpr bool half_zero = In == CopyInput::prefix_times;
   const V f = widen<V>(v2d{scale, scale});
   // The n-bit reversal of 8j + t is r + rev3(t) N/8 and that of 4j + t is
   // r + rev2(t) N/4 (r = the reversal of j).
@@ -611,6 +663,10 @@ template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(c
   const int *perm = fft_perm;
   constexpr int L = int(lanes<V>);
   const int blocks_end = len / L;
+  auto in = [=](size_t p) {
+    if constexpr (In == CopyInput::prefix_times) return prefix_product<V>(src, h, p, size_t(count));
+    else return copy_input<Scaled, In>(src, p, f, In == CopyInput::times ? load<V>(h + p) : V{});
+  };
   auto put = [=](int j, const V *y, int count) {
     for (int k = 0; k < count; k++) {
       if constexpr (L == 1) {
@@ -633,31 +689,41 @@ template <bool Inv, bool Scaled, class V> inline void bitrev_copy_first_stages(c
     const int e = len / 8;
     const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (int j = 0; j < blocks_end; j += 8) {
-      const cplx *s = src + (perm[j] >> shift);
+      const size_t s = size_t(perm[j] >> shift);
       V x[8], y[8];
-      for (int k = 0; k < 8; k++) x[k] = Scaled ? load<V>(s + order[k] * e) * f : load<V>(s + order[k] * e);
-      dit8_values<Inv>(y, x, w);
+      for (int k = 0; k < 8; k++)
+        x[k] = half_zero && (k & 1) ? V{} : in(s + size_t(order[k] * e));
+      dit8_values<Inv, V, half_zero>(y, x, w);
       put(j, y, 8);
     }
   } else {
     const int e = len / 4;
     const int order[4] = {0, 2, 1, 3};
     for (int j = 0; j < blocks_end; j += 4) {
-      const cplx *s = src + (perm[j] >> shift);
+      const size_t s = size_t(perm[j] >> shift);
       V x[4], y[4];
-      for (int k = 0; k < 4; k++) x[k] = Scaled ? load<V>(s + order[k] * e) * f : load<V>(s + order[k] * e);
-      dit4_unit_values<Inv>(y, x);
+      for (int k = 0; k < 4; k++)
+        x[k] = half_zero && (k & 1) ? V{} : in(s + size_t(order[k] * e));
+      dit4_unit_values<Inv, V, half_zero>(y, x);
       put(j, y, 4);
     }
   }
 }
 
+// bitrev_copy_first_stages for 2 <= n <= N0, lanes<V> blocks at a time when
+// V holds two or more values and there are 4 lanes<V> values or more (then
+// each block lies in its part of N/L values).
+template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is>
+inline void first_stages(cplx *dst, const cplx *src, int n, double scale, const cplx *h = nullptr, int count = 0)
+{
+  if (lanes<V> >= 2 && n >= 2 + int(lanes<V>)) bitrev_copy_first_stages<Inv, Scaled, V, In>(dst, src, n, scale, h, count);
+  else bitrev_copy_first_stages<Inv, Scaled, v2d, In>(dst, src, n, scale, h, count);
+}
+
 // dst[i] = scale * src[i with its n bits reversed]. Up to N0 values the
 // copy also runs the first decimation-in-time stages (span 2 and 8 for odd
 // n >= 3, span 4 for even n) and returns true; longer arrays go tile by tile
-// as bitrev_permute does, and the copy returns false. V: two blocks at a
-// time when it holds two values and there are 16 values or more (then each
-// block lies in one half).
+// as bitrev_permute does, and the copy returns false. V as in first_stages.
 template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx *src, int n, double scale)
 {
   const v2d f{scale, scale};
@@ -668,8 +734,7 @@ template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx
     return false;
   }
   if (n <= kFftLog2N0) {
-    if (lanes<V> >= 2 && n >= 2 + int(lanes<V>)) bitrev_copy_first_stages<Inv, Scaled, V>(dst, src, n, scale);
-    else bitrev_copy_first_stages<Inv, Scaled, v2d>(dst, src, n, scale);
+    first_stages<Inv, Scaled, V>(dst, src, n, scale);
     return true;
   }
   constexpr int B = 4;
@@ -691,12 +756,15 @@ template <bool Inv, bool Scaled, class V> bool bitrev_copy(cplx *dst, const cplx
 // The 8-point transform of x (each lane a transform of its own) into y in
 // natural order: forward, or with Inv the inverse (not scaled). Radix 2
 // over the even and odd halves; the roots e^(-+ i pi/4) as sqrt(1/2) (1 -+ i).
-template <bool Inv, class V> inline void dft8_values(V *y, const V *x)
+// HalfZero: x[4 ..] are taken as zeros and not read.
+template <bool Inv, class V, bool HalfZero = false> inline void dft8_values(V *y, const V *x)
 {
   // sqrt(2)/2 is exact from the correctly rounded sqrt(2).
   const V c = splat2<V>(std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2);
-  const V b0 = x[0] + x[4], b1 = x[0] - x[4], b2 = x[2] + x[6], b3 = times_i<Inv>(x[2] - x[6]);
-  const V b4 = x[1] + x[5], b5 = x[1] - x[5], b6 = x[3] + x[7], b7 = times_i<Inv>(x[3] - x[7]);
+  const V b0 = HalfZero ? x[0] : x[0] + x[4], b1 = HalfZero ? x[0] : x[0] - x[4];
+  const V b2 = HalfZero ? x[2] : x[2] + x[6], b3 = times_i<Inv>(HalfZero ? x[2] : x[2] - x[6]);
+  const V b4 = HalfZero ? x[1] : x[1] + x[5], b5 = HalfZero ? x[1] : x[1] - x[5];
+  const V b6 = HalfZero ? x[3] : x[3] + x[7], b7 = times_i<Inv>(HalfZero ? x[3] : x[3] - x[7]);
   const V e0 = b0 + b2, e1 = b1 + b3, e2 = b0 - b2, e3 = b1 - b3;
   const V o0 = b4 + b6, d1 = b5 + b7, o2 = times_i<Inv>(b4 - b6), d3 = b5 - b7;
   const V o1 = (d1 + times_i<Inv>(d1)) * c, o3 = (times_i<Inv>(d3) - d3) * c;
@@ -716,16 +784,24 @@ template <bool Inv, class V> inline void dft8_values(V *y, const V *x)
 // times the twiddles, go to dst[8j + k]; the second pass reads the positions
 // k + 8j of one k and writes the same positions, so dst is the only buffer.
 // Inv and Scaled as in from_input. Each lane of V holds a column of its own.
-template <bool Inv, bool Scaled, class V> inline void fft64_copy(cplx *dst, const cplx *src, double scale)
+// In as in CopyInput (with prefix_times the rows m >= 4 are zeros, not
+// read); LowerHalf: only dst[0 .. 31] is written.
+template <bool Inv, bool Scaled, class V, CopyInput In = CopyInput::as_is, bool LowerHalf = false>
+inline void fft64_copy(cplx *dst, const cplx *src, double scale, const cplx *h = nullptr, int count = 0)
 {
   constexpr int L = int(lanes<V>);
+  constexpr bool half_zero = In == CopyInput::prefix_times;
   const V f = splat2<V>(scale, scale);
+  auto in = [=](size_t p) {
+    if constexpr (In == CopyInput::prefix_times) return prefix_product<V>(src, h, p, size_t(count));
+    else return copy_input<Scaled, In>(src, p, f, In == CopyInput::times ? load<V>(h + p) : V{});
+  };
   const cplx *t = fft64_twiddles();
 #pragma GCC unroll 8
   for (int j = 0; j < 8; j += L) {
     V x[8], y[8];
-    for (int m = 0; m < 8; m++) x[m] = Scaled ? load<V>(src + 8 * m + j) * f : load<V>(src + 8 * m + j);
-    dft8_values<Inv>(y, x);
+    for (int m = 0; m < 8; m++) x[m] = half_zero && m >= 4 ? V{} : in(size_t(8 * m + j));
+    dft8_values<Inv, V, half_zero>(y, x);
     for (int k = 1; k < 8; k++)
       y[k] = twiddle_mul<Inv>(y[k], Twiddle<V>{load<V>(t + 16 * (k - 1) + j), load<V>(t + 16 * (k - 1) + 8 + j)});
     if constexpr (L == 1) {
@@ -749,7 +825,7 @@ template <bool Inv, bool Scaled, class V> inline void fft64_copy(cplx *dst, cons
     V x[8], y[8];
     for (int j = 0; j < 8; j++) x[j] = load<V>(dst + 8 * j + k);
     dft8_values<Inv>(y, x);
-    for (int q = 0; q < 8; q++) store(dst + 8 * q + k, y[q]);
+    for (int q = 0; q < (LowerHalf ? 4 : 8); q++) store(dst + 8 * q + k, y[q]);
   }
 }
 
@@ -775,6 +851,39 @@ template <class V> void inverse_copy_entry(cplx *dst, const cplx *src, int n, do
   from_input<V, true>(dst, src, n, scale);
 }
 
+// The forward_copy_prefix_times slot (1 <= n <= N0, count <= 2^(n-1)): the
+// forward transform of src times the factors h over count values and zeros
+// after them, the products done as the first stages load the values.
+template <class V> void forward_copy_prefix_times_entry(cplx *dst, const cplx *src, const cplx *h, int count, int n)
+{
+  if (n == 1) {
+    const v2d a = count > 0 ? times_factor(load<v2d>(src), h, 0, size_t(count)) : v2d{};
+    store(dst, a);
+    store(dst + 1, a);
+  } else if (n == 6) {
+    fft64_copy<false, false, V, CopyInput::prefix_times>(dst, src, 1.0, h, count);
+  } else {
+    first_stages<false, false, V, CopyInput::prefix_times>(dst, src, n, 1.0, h, count);
+    from_bitrev_kernel<V, false>(dst, n, true, nullptr);
+  }
+}
+
+// The inverse_copy_times slot (1 <= n <= N0): the inverse of src times the
+// factors h, the products done as the first stages load the values; of the
+// result only the lower half is sure to be written.
+template <class V> void inverse_copy_times_entry(cplx *dst, const cplx *src, const cplx *h, int n)
+{
+  if (n == 1) {
+    const v2d a = cmul_v(load<v2d>(src), load<v2d>(h)), b = cmul_v(load<v2d>(src + 1), load<v2d>(h + 1));
+    store(dst, a + b);
+  } else if (n == 6) {
+    fft64_copy<true, false, V, CopyInput::times, true>(dst, src, 1.0, h);
+  } else {
+    first_stages<true, false, V, CopyInput::times>(dst, src, n, 1.0, h);
+    from_bitrev_kernel<V, true>(dst, n, true, nullptr);
+  }
+}
+
 // The inverse slot: in place, bit-reversed order in, natural order out.
 template <class V> void inverse_entry(cplx *p, int n, bool first_done)
 {
@@ -798,12 +907,27 @@ template <class V> void multiply_entry(cplx *dst, const cplx *a, const cplx *b, 
   for (; i < len; i++) store(dst + i, cmul_v(load<v2d>(a + i), load<v2d>(b + i)));
 }
 
+// The multiply_factors slot: dst = a times the factors t (as in times_factor).
+template <class V> void multiply_factors_entry(cplx *dst, const cplx *a, const cplx *t, int count)
+{
+  const size_t len = count > 0 ? size_t(count) : 0;
+  size_t i = 0;
+  for (; i + lanes<V> <= len; i += lanes<V>) store(dst + i, times_factor(load<V>(a + i), t, i, len));
+  for (; i < len; i++) store(dst + i, times_factor(load<v2d>(a + i), t, i, len));
+}
+
+// Chirp convolutions up to 2^11 values run out of place: beyond, 2M values
+// no longer sit in the nearer caches and the in-place kernels were measured
+// faster with one or two values per vector.
+constexpr int kChirpOutOfPlaceLog2 = 11;
+
 // The kernels over vectors V, one per slot.
 template <class V> FftKernels kernel_set()
 {
   return FftKernels{&forward_kernel<V>,        &inverse_entry<V>,        &inverse_times_entry<V>,
                     &forward_half_zero_kernel<V>, &forward_copy_entry<V>, &inverse_copy_entry<V>,
-                    &multiply_entry<V>};
+                    &multiply_entry<V>,      &forward_copy_prefix_times_entry<V>, &inverse_copy_times_entry<V>,
+                    &multiply_factors_entry<V>, kChirpOutOfPlaceLog2};
 }
 
 }  // namespace

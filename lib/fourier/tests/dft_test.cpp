@@ -3,6 +3,7 @@
 // chirp-z transform.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "fourier/fft_impl.hpp"
@@ -162,6 +163,24 @@ TEST(ZxFdft, KeptPlansGiveTheSameValues)
   for (size_t i = 0; i < std::size(lens); i++) {
     owned_cvec x = random_cvec(lens[i], 5), X{zx_dft(x.get())};
     EXPECT_TRUE(cvec_eq(X.get(), first[i].get())) << lens[i];
+  }
+}
+
+// Bluestein's method on either kernel set gives the same bits, on both sides
+// of each change of its FFT size and at the longest length of each size.
+TEST(ZxFdft, NarrowAndWideKernelsGiveTheSameBits)
+{
+  fft_init();
+  if (!zx::detail::fft_cpu_has_avx()) GTEST_SKIP() << "no AVX on this processor";
+  for (int len : {3, 7, 9, 16, 17, 31, 33, 63, 65, 127, 129, 255, 257, 511, 513, 1023, 1025, 2047, 2049, 4095}) {
+    owned_cvec x = random_cvec(len, 4000 + len);
+    zx::detail::fft_use_wide_kernels(false);
+    owned_cvec a{zx_fdft(x.get(), 0)}, ai{zx_fdft(x.get(), 1)};
+    zx::detail::fft_use_wide_kernels(true);
+    owned_cvec b{zx_fdft(x.get(), 0)}, bi{zx_fdft(x.get(), 1)};
+    const size_t bytes = sizeof(cplx) * static_cast<size_t>(len);
+    EXPECT_EQ(std::memcmp(a.get(), b.get(), bytes), 0) << len;
+    EXPECT_EQ(std::memcmp(ai.get(), bi.get(), bytes), 0) << len;
   }
 }
 

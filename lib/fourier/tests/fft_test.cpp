@@ -281,7 +281,9 @@ INSTANTIATE_TEST_SUITE_P(Widths, FftKernelSet, ::testing::Values(1, 2, 4));
 // The kernel sets do the same operations in the same order (no fused
 // multiply-add), so every entry point gives the same bits from the same
 // input, also on the long-span tables (n > 12). The upper half given to
-// forward_half_zero holds NaNs: it must not be read.
+// forward_half_zero, and what follows the prefix of forward_copy_prefix_times,
+// holds NaNs: it must not be read. Of inverse_copy_times only the lower half
+// is compared.
 class FftWideSet : public ::testing::TestWithParam<int> {};
 TEST_P(FftWideSet, GivesTheBitsOfTheNarrowSet)
 {
@@ -296,13 +298,14 @@ TEST_P(FftWideSet, GivesTheBitsOfTheNarrowSet)
   for (int n = 0; n <= 18; n++) {
     const int N = 1 << n;
     owned_cvec x = random_cvec(N, 500 + n), h = random_cvec(N, 600 + n);
-    auto run = [&](auto f) {
+    auto run = [&](auto f, int count = 0) {
+      if (count == 0) count = N;
       owned_cvec a = copy_of(x.get()), b = copy_of(x.get());
       f(narrow, a.get());
       f(wide, b.get());
       bool finite = true;
-      for (int i = 0; i < N; i++) finite &= std::isfinite(a.get()[i].re) && std::isfinite(a.get()[i].im);
-      return finite && same_bits(a, b, N);
+      for (int i = 0; i < count; i++) finite &= std::isfinite(a.get()[i].re) && std::isfinite(a.get()[i].im);
+      return finite && same_bits(a, b, count);
     };
     EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.forward(p, n); })) << "forward " << n;
     EXPECT_TRUE(run([n](const auto &k, cplx *p) { k.inverse(p, n, false); })) << "inverse " << n;
@@ -318,9 +321,64 @@ TEST_P(FftWideSet, GivesTheBitsOfTheNarrowSet)
         k.forward_half_zero(p, n);
       })) << "forward_half_zero " << n;
     }
+    if (n >= 1 && n <= 12) {
+      for (int count : {N / 2, N / 2 - 1}) {
+        owned_cvec xs = copy_of(x.get());
+        for (int i = count; i < N; i++) xs.get()[i] = zx_cplx(NAN, NAN);
+        EXPECT_TRUE(run([n, count, &xs, &h](const auto &k, cplx *p) {
+          k.forward_copy_prefix_times(p, xs.get(), h.get(), count, n);
+        })) << "forward_copy_prefix_times " << n << " " << count;
+        EXPECT_TRUE(run([count, &h](const auto &k, cplx *p) { k.multiply_factors(p, p, h.get(), count); }, count))
+            << "multiply_factors " << n << " " << count;
+      }
+      EXPECT_TRUE(run([n, &x, &h](const auto &k, cplx *p) { k.inverse_copy_times(p, x.get(), h.get(), n); }, N / 2))
+          << "inverse_copy_times " << n;
+    }
   }
 }
 INSTANTIATE_TEST_SUITE_P(Lanes, FftWideSet, ::testing::Values(2, 4));
+
+// The out-of-place kernels of the chirp convolution give the values of the
+// general ones: the forward transform of a product over a prefix of at most
+// half the values and zeros after it (the chirp kernel is given NaNs there
+// and its factors as twiddles), the products by factors as twiddles, and the
+// lower half of the inverse of a product, in both kernel sets.
+TEST(FftKernelSet, ChirpKernelsMatchTheGeneralOnes)
+{
+  fft_init();
+  std::vector<zx::detail::FftKernels> sets = {zx::detail::fft_narrow_kernels()};
+  if (zx::detail::fft_cpu_has_avx()) sets.push_back(zx::detail::fft_wide_kernels());
+  if (zx::detail::fft_cpu_has_avx512()) sets.push_back(zx::detail::fft_wide512_kernels());
+  for (const zx::detail::FftKernels &k : sets)
+    for (int n = 1; n <= 12; n++) {
+      const int N = 1 << n;
+      owned_cvec x = random_cvec(N, 700 + n), h = random_cvec(N, 800 + n);
+      owned_cvec a{cvec_new(N)}, b{cvec_new(N)}, product{cvec_new(N)};
+      for (int count : {N / 2, N / 2 - 1, N / 8 + 1}) {
+        owned_cvec xs = copy_of(x.get()), twiddles{cvec_new(2 * count)};
+        for (int i = 0; i < count; i++) {
+          twiddles.get()[i] = zx_cplx(h.get()[i].re, h.get()[i].re);
+          twiddles.get()[count + i] = zx_cplx(-h.get()[i].im, h.get()[i].im);
+        }
+        k.multiply(product.get(), x.get(), h.get(), count);
+        k.multiply_factors(b.get(), x.get(), twiddles.get(), count);
+        for (int i = 0; i < count; i++)
+          EXPECT_TRUE(ceq(product.get()[i], b.get()[i])) << "factors n=" << n << " count=" << count << " i=" << i;
+        for (int i = count; i < N; i++) {
+          product.get()[i] = cplx_0;
+          xs.get()[i] = zx_cplx(NAN, NAN);
+        }
+        k.forward_copy(a.get(), product.get(), n);
+        k.forward_copy_prefix_times(b.get(), xs.get(), twiddles.get(), count, n);
+        for (int i = 0; i < N; i++)
+          EXPECT_TRUE(ceq(a.get()[i], b.get()[i])) << "forward n=" << n << " count=" << count << " i=" << i;
+      }
+      k.multiply(product.get(), x.get(), h.get(), N);
+      k.inverse_copy(a.get(), product.get(), n, 1.0);
+      k.inverse_copy_times(b.get(), x.get(), h.get(), n);
+      for (int i = 0; i < N / 2; i++) EXPECT_TRUE(ceq(a.get()[i], b.get()[i])) << "inverse n=" << n << " i=" << i;
+    }
+}
 
 namespace {
 
