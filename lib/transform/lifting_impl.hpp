@@ -96,8 +96,9 @@ constexpr int lift_block = 256;
 // and O, L(i) needs the new H(i - 1) and H(i), and H(i - 1) is scaled only
 // after L(i) has read it.
 template <bool Interleaved>
-void forward_interior(const double *src, double *__restrict L, double *__restrict H, int i0, int i1, double a,
-                      double b, double K, bool last)
+[[gnu::always_inline]] inline void forward_interior_body(const double *src, double *__restrict L,
+                                                         double *__restrict H, int i0, int i1, double a, double b,
+                                                         double K, bool last)
 {
   for (int j0 = i0; j0 < i1; j0 += lift_block) {
     const int j1 = j0 + lift_block < i1 ? j0 + lift_block : i1;
@@ -122,8 +123,9 @@ void forward_interior(const double *src, double *__restrict L, double *__restric
 // or a band that does not overlap it), then every E(i), then every O(i - 1);
 // E(i) reads H(i - 1) before O(i - 1) replaces it, as in the one-sample sweep.
 template <bool Interleaved>
-void inverse_interior(double *out, double *__restrict L, double *__restrict H, const double *D, int i0, int i1,
-                      double a, double b, double K, bool unscale)
+[[gnu::always_inline]] inline void inverse_interior_body(double *out, double *__restrict L, double *__restrict H,
+                                                         const double *D, int i0, int i1, double a, double b,
+                                                         double K, bool unscale)
 {
   for (int j0 = i0; j0 < i1; j0 += lift_block) {
     const int j1 = j0 + lift_block < i1 ? j0 + lift_block : i1;
@@ -143,6 +145,52 @@ void inverse_interior(double *out, double *__restrict L, double *__restrict H, c
       for (int i = j0; i < j1; i++) H[i - 1] = H[i - 1] - a * (L[i - 1] + L[i]);
     }
   }
+}
+
+// The interior sweeps are compiled twice on x86-64: for any processor and
+// for AVX2, whose four-wide loads, divisions and shuffles of the strided
+// samples run the loops about a third faster. Each loop does the same
+// additions, products and divisions per sample in either (no fused
+// multiply-add), so both give the same bits; the processor decides once.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <bool Interleaved>
+[[gnu::target("avx2")]] void forward_interior_avx2(const double *src, double *__restrict L, double *__restrict H,
+                                                   int i0, int i1, double a, double b, double K, bool last)
+{
+  forward_interior_body<Interleaved>(src, L, H, i0, i1, a, b, K, last);
+}
+template <bool Interleaved>
+[[gnu::target("avx2")]] void inverse_interior_avx2(double *out, double *__restrict L, double *__restrict H,
+                                                   const double *D, int i0, int i1, double a, double b, double K,
+                                                   bool unscale)
+{
+  inverse_interior_body<Interleaved>(out, L, H, D, i0, i1, a, b, K, unscale);
+}
+inline bool lifting_has_avx2()
+{
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+template <bool Interleaved>
+void forward_interior(const double *src, double *__restrict L, double *__restrict H, int i0, int i1, double a,
+                      double b, double K, bool last)
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (lifting_has_avx2()) return forward_interior_avx2<Interleaved>(src, L, H, i0, i1, a, b, K, last);
+#endif
+  forward_interior_body<Interleaved>(src, L, H, i0, i1, a, b, K, last);
+}
+
+template <bool Interleaved>
+void inverse_interior(double *out, double *__restrict L, double *__restrict H, const double *D, int i0, int i1,
+                      double a, double b, double K, bool unscale)
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (lifting_has_avx2()) return inverse_interior_avx2<Interleaved>(out, L, H, D, i0, i1, a, b, K, unscale);
+#endif
+  inverse_interior_body<Interleaved>(out, L, H, D, i0, i1, a, b, K, unscale);
 }
 
 // Indices [i0, i1) of one forward pair: even samples E and odd samples O (the
