@@ -152,7 +152,8 @@ template <bool Interleaved>
 // samples run the loops about a third faster. Each loop does the same
 // additions, products and divisions per sample in either (no fused
 // multiply-add), so both give the same bits; the processor decides once.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__GNUC__)  // GCC and Clang
+#define ZX_LIFTING_AVX2 1
 template <bool Interleaved>
 [[gnu::target("avx2")]] void forward_interior_avx2(const double *src, double *__restrict L, double *__restrict H,
                                                    int i0, int i1, double a, double b, double K, bool last)
@@ -177,7 +178,7 @@ template <bool Interleaved>
 void forward_interior(const double *src, double *__restrict L, double *__restrict H, int i0, int i1, double a,
                       double b, double K, bool last)
 {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef ZX_LIFTING_AVX2
   if (lifting_has_avx2()) return forward_interior_avx2<Interleaved>(src, L, H, i0, i1, a, b, K, last);
 #endif
   forward_interior_body<Interleaved>(src, L, H, i0, i1, a, b, K, last);
@@ -187,7 +188,7 @@ template <bool Interleaved>
 void inverse_interior(double *out, double *__restrict L, double *__restrict H, const double *D, int i0, int i1,
                       double a, double b, double K, bool unscale)
 {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef ZX_LIFTING_AVX2
   if (lifting_has_avx2()) return inverse_interior_avx2<Interleaved>(out, L, H, D, i0, i1, a, b, K, unscale);
 #endif
   inverse_interior_body<Interleaved>(out, L, H, D, i0, i1, a, b, K, unscale);

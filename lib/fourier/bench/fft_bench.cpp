@@ -145,13 +145,14 @@ void run_pair(benchmark::State &state, const std::function<void()> &a, const std
   state.counters["b_ns"] = median(tb);
 }
 
-// zx_fft or zx_dft of length n against FFTW_ESTIMATE of the same length.
+// zx_fft (powers of two) or zx_dft of length n against FFTW_ESTIMATE of the
+// same length.
 void BM_pair_fftw(benchmark::State &state)
 {
   const int n = static_cast<int>(state.range(0));
   owned_cvec x = random_input(n);
   FftwCase peer(n, x.get());
-  run_pair(state, ours_call(zx_dft, x.get()), [&peer] { peer.run(); });
+  run_pair(state, ours_call((n & (n - 1)) == 0 ? zx_fft : zx_dft, x.get()), [&peer] { peer.run(); });
 }
 
 // zx_dft of length L against zx_fft of M = range(1) points.
